@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,8 +130,10 @@ std::u16string clipboardText(const std::u16string& text) {
 std::string HtmlClipboardText(const std::string& document) {
   std::string::size_type open = document.find("<table");
   std::string::size_type close = document.rfind("</table>");
-  if (open == std::string::npos || close == std::string::npos) open = close = 0;
-  else close += 8;
+  if (open == std::string::npos || close == std::string::npos)
+    open = close = 0;
+  else
+    close += 8;
   std::string body = document.substr(0, open) + "<!--StartFragment-->" +
                      document.substr(open, close - open) + "<!--EndFragment-->" +
                      document.substr(close);
@@ -180,7 +182,8 @@ class WindowsBackend : public Backend {
     if (!open) return std::monostate{};
     if (auto bytes = get(tableFormat()); bytes && bytes->size() >= 4) {
       std::size_t length = 0;
-      for (int i = 3; i >= 0; --i) length = (length << 8) | std::to_integer<std::size_t>((*bytes)[i]);
+      for (int i = 3; i >= 0; --i)
+        length = (length << 8) | std::to_integer<std::size_t>((*bytes)[i]);
       if (length <= bytes->size() - 4)
         if (auto table = DecodeTable(std::span(bytes->data() + 4, length))) return *table;
     }

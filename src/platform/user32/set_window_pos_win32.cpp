@@ -1,9 +1,9 @@
 // SetWindowPos as the program declares it, handed to user32's own: the program's 32-bit
 // handles are the windows' handles, and HWND_TOPMOST (-1) stays -1 when widened.
 // The program's declaration comes first: <windows.h> then defines the same names as macros.
-#include "shared/user32.h"
-
 #include <windows.h>
+
+#include "platform/user32/user32.h"
 
 namespace plexidune {
 

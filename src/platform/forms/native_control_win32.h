@@ -37,7 +37,7 @@ struct NativeControl {
   bool takesFocus = false;
   bool pushButton = false;
 
-  IDropTarget* dropTarget = nullptr;  // registered with RegisterDragDrop
+  IDropTarget* dropTarget = nullptr;   // registered with RegisterDragDrop
   POINT lineFrom{0, 0}, lineTo{0, 0};  // a line's end points, in its own pixels
 
   // A form's own state: the control that had the focus last, kept while the window is

@@ -1,19 +1,17 @@
 // The shared part of every control over its child window: place and size in pixels of the
 // screen's resolution, Visible and Enabled as the window's own styles, the background
 // answered to WM_CTLCOLOR*, and the keyboard (Tab, Enter) as Windows users know it.
-#include "platform/forms/control.h"
-
-#include <windows.h>
-
 #include <commctrl.h>
 #include <ole2.h>
+#include <windows.h>
 
 #include <algorithm>
 
 #include "platform/automation/automation_error.h"
+#include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/native_control_win32.h"
 #include "platform/forms/twips.h"
-#include "platform/forms/win32/native_control.h"
 
 namespace plexidune::forms {
 namespace {

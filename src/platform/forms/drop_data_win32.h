@@ -2,9 +2,8 @@
 // OLE data object the drop delivers, and the drop target the path box registers.
 #pragma once
 
-#include <windows.h>
-
 #include <ole2.h>
+#include <windows.h>
 
 #include "platform/forms/data_object.h"
 

@@ -1,12 +1,11 @@
 // A line over a small window of its own class that covers the line's extent, paints it one
 // pixel wide in the window text colour and lets the mouse through.
-#include "platform/forms/line.h"
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/forms/line.h"
+#include "platform/forms/native_control_win32.h"
 #include "platform/forms/twips.h"
-#include "platform/forms/win32/native_control.h"
 
 namespace plexidune::forms {
 namespace {

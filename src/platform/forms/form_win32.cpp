@@ -1,8 +1,6 @@
 // A window over a top-level Win32 window of the program's own class: the frame from the
 // border style and the title-bar boxes, the client area in twips, the routing of the
 // controls' notifications, colours and timers, and the focus kept while it is inactive.
-#include "platform/forms/form.h"
-
 #include <algorithm>
 #include <map>
 
@@ -10,8 +8,9 @@
 #include "platform/forms/control.h"
 #include "platform/forms/end.h"
 #include "platform/forms/event.h"
+#include "platform/forms/form.h"
+#include "platform/forms/native_control_win32.h"
 #include "platform/forms/twips.h"
-#include "platform/forms/win32/native_control.h"
 
 namespace plexidune::forms {
 namespace {
@@ -102,7 +101,7 @@ const wchar_t* FormWindowClass() {
     cls.cbSize = sizeof cls;
     cls.lpfnWndProc = FormProc;
     cls.hInstance = ProgramInstance();
-    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     cls.lpszClassName = L"PlexiduneForm";
     RegisterClassExW(&cls);
@@ -120,9 +119,9 @@ HWND HandleOf(const Form& form) { return form.Native().hwnd; }
 
 Form::Form() : native_(std::make_unique<NativeControl>()), handle_(0) {
   native_->form = this;
-  native_->hwnd = CreateWindowExW(0, FormWindowClass(), L"", frameStyle(false, true, true),
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr,
-                                  ProgramInstance(), native_.get());
+  native_->hwnd =
+      CreateWindowExW(0, FormWindowClass(), L"", frameStyle(false, true, true), CW_USEDEFAULT,
+                      CW_USEDEFAULT, 320, 240, nullptr, nullptr, ProgramInstance(), native_.get());
   if (!native_->hwnd) throw automation::AutomationError(7, u"Out of memory");
   // Window handles keep to 32 bits, also in 64-bit programs, so the program's 32-bit
   // handle is the window's own.
@@ -191,9 +190,9 @@ void Form::SetMaxButton(bool shown) {
 void Form::ApplyWindowFlags() {
   HWND hwnd = native_->hwnd;
   LONG_PTR visible = styleOf(hwnd) & WS_VISIBLE;
-  SetWindowLongPtrW(hwnd, GWL_STYLE,
-                    static_cast<LONG_PTR>(frameStyle(fixedBorder_, minButton_, maxButton_)) |
-                        visible);
+  SetWindowLongPtrW(
+      hwnd, GWL_STYLE,
+      static_cast<LONG_PTR>(frameStyle(fixedBorder_, minButton_, maxButton_)) | visible);
   // The client area keeps its size: the frame grows or shrinks around it.
   fitFrameToClient(*native_);
 }

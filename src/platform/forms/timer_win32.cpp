@@ -1,7 +1,5 @@
 // A timer over SetTimer on its form's window: WM_TIMER comes through the form's window
 // procedure to the timer with that id.
-#include "platform/forms/timer.h"
-
 #include <windows.h>
 
 #include <map>
@@ -9,7 +7,8 @@
 #include "platform/automation/automation_error.h"
 #include "platform/forms/event.h"
 #include "platform/forms/form.h"
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/native_control_win32.h"
+#include "platform/forms/timer.h"
 
 namespace plexidune::forms {
 namespace {

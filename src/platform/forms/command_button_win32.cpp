@@ -1,9 +1,8 @@
 // A command button over a BUTTON window: a click, Space, or Enter while it has the focus
 // raises Click.
 #include "platform/forms/command_button.h"
-
 #include "platform/forms/event.h"
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/native_control_win32.h"
 
 namespace plexidune::forms {
 namespace {

@@ -1,8 +1,7 @@
 // A label over a STATIC window: the caption wraps at word breaks inside the label's width,
 // an ampersand shows as itself, and the border is the window's one-pixel WS_BORDER.
 #include "platform/forms/label.h"
-
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/native_control_win32.h"
 
 namespace plexidune::forms {
 namespace {

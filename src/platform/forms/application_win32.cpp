@@ -1,12 +1,10 @@
 // The application over the Win32 message loop: OLE set up for drag and drop, the common
 // controls registered, and the start-up object's Load, Show and events until the end.
-#include "platform/forms/application.h"
-
-#include <windows.h>
-
 #include <commctrl.h>
 #include <ole2.h>
+#include <windows.h>
 
+#include "platform/forms/application.h"
 #include "platform/forms/end.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"

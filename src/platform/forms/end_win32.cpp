@@ -1,10 +1,9 @@
 // The end of the program: a flag every event checks, the program's windows hidden, and the
 // message loop told to return.
-#include "platform/forms/end.h"
-
 #include <windows.h>
 
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/end.h"
+#include "platform/forms/native_control_win32.h"
 
 namespace plexidune::forms {
 namespace {

@@ -1,10 +1,9 @@
 // A text box over a one-line EDIT window; Locked is read-only, and drops come through OLE
 // drag and drop, registered for the box while it has a handler.
-#include "platform/forms/text_box.h"
-
+#include "platform/forms/drop_data_win32.h"
 #include "platform/forms/event.h"
-#include "platform/forms/win32/drop_data.h"
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/native_control_win32.h"
+#include "platform/forms/text_box.h"
 
 namespace plexidune::forms {
 namespace {

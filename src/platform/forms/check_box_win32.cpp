@@ -1,9 +1,8 @@
 // A check box over a three-state BUTTON window whose clicks the backend turns into
 // unchecked and checked (the grayed state only the program sets).
-#include "platform/forms/check_box.h"
-
 #include "platform/automation/automation_error.h"
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/native_control_win32.h"
 
 namespace plexidune::forms {
 namespace {

@@ -1,5 +1,5 @@
 // From an OLE drop to the handler's data object, and the drop target that delivers it.
-#include "platform/forms/win32/drop_data.h"
+#include "platform/forms/drop_data_win32.h"
 
 #include <shellapi.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/forms/native_control_win32.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/twips.h"
-#include "platform/forms/win32/native_control.h"
 
 namespace plexidune::forms {
 namespace {
@@ -102,8 +102,8 @@ class DropTarget final : public IDropTarget {
     ScreenToClient(HandleOf(box_), &at);
     // The buttons as they were while dragging: at the drop the button is already up.
     DWORD held = keys | (keys_ & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
-    box_.RaiseOLEDragDrop(dropped, static_cast<std::int32_t>(chosen), buttonOf(held),
-                          shiftOf(keys), PixelsToTwips(at.x), PixelsToTwips(at.y));
+    box_.RaiseOLEDragDrop(dropped, static_cast<std::int32_t>(chosen), buttonOf(held), shiftOf(keys),
+                          PixelsToTwips(at.x), PixelsToTwips(at.y));
     return S_OK;
   }
 
@@ -124,6 +124,5 @@ DataObject DataObjectFrom(IDataObject* data) {
 }
 
 IDropTarget* MakeDropTarget(TextBox& box) { return new DropTarget(box); }
-
 
 }  // namespace plexidune::forms

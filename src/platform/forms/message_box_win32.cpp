@@ -1,10 +1,9 @@
 // Message boxes through MessageBoxW: OK only, no icon, the application's title as caption,
 // modal to the program's window and above it when that window is topmost.
-#include "platform/forms/message_box.h"
-
 #include <windows.h>
 
-#include "platform/forms/win32/native_control.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/native_control_win32.h"
 
 namespace plexidune::forms {
 namespace {

@@ -1,10 +1,10 @@
 // Twips against the screen's resolution, which the program, declared DPI-aware, sees as
 // it is (96, 144, 192 dots per inch ...).
-#include "platform/forms/twips.h"
-
 #include <windows.h>
 
 #include <cmath>
+
+#include "platform/forms/twips.h"
 
 namespace plexidune::forms {
 
