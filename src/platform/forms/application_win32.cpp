@@ -1,8 +1,12 @@
 // The application over the Win32 message loop: OLE set up for drag and drop, the common
 // controls registered, and the start-up object's Load, Show and events until the end.
+
+// <windows.h> comes before the headers that build on it.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <windows.h>
+// clang-format on
 
 #include "platform/forms/application.h"
 #include "platform/forms/end.h"

@@ -1,9 +1,13 @@
 // The shared part of every control over its child window: place and size in pixels of the
 // screen's resolution, Visible and Enabled as the window's own styles, the background
 // answered to WM_CTLCOLOR*, and the keyboard (Tab, Enter) as Windows users know it.
+
+// <windows.h> comes before the headers that build on it.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <windows.h>
+// clang-format on
 
 #include <algorithm>
 

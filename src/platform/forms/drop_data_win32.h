@@ -2,8 +2,11 @@
 // OLE data object the drop delivers, and the drop target the path box registers.
 #pragma once
 
-#include <ole2.h>
+// <windows.h> comes before the headers that build on it.
+// clang-format off
 #include <windows.h>
+#include <ole2.h>
+// clang-format on
 
 #include "platform/forms/data_object.h"
 
