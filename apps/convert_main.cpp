@@ -110,7 +110,7 @@ bool isPresentationName(std::u16string path) {
 
 // What the end of the program would leave behind for the next run: nothing.
 void endProgram() {
-  powerpoint::resetPowerPointForTests();
+  powerpoint::endInstance();
   PresentationPath.clear();
   WordApp.reset();
   PowerPointApp.reset();
