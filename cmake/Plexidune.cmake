@@ -56,10 +56,11 @@ function(plexidune_test name)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} plexidune_test_support GTest::gtest
+    GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     PLEXIDUNE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PLEXIDUNE_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus/ppt"
+    PLEXIDUNE_CORPUS_DIR="${PLEXIDUNE_CORPUS_FOLDER}"
     PLEXIDUNE_REFERENCE_DIR="${PROJECT_SOURCE_DIR}/../shared/reference/doc"
     PLEXIDUNE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
