@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "forms_test_support.h"
 #include "office/powerpoint/application.h"
@@ -429,9 +431,15 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
   std::filesystem::path fixture =
       std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
   if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "fixture missing: " << fixture;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "plexidune-window-test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  // A folder of this run's own: two test runs on one machine must not share it.
+  std::filesystem::path folder;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+    std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("plexidune-window-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) folder = candidate;
+  }
+  ASSERT_FALSE(folder.empty());
   std::filesystem::path presentation = folder / "two slides.ppt";
   std::filesystem::copy_file(fixture, presentation);
   std::filesystem::path document = folder / "two slides.ppt.Plexidune.doc";
