@@ -123,36 +123,6 @@ std::u16string clipboardText(const std::u16string& text) {
   return out;
 }
 
-}  // namespace
-
-// HTML Format: a header of byte offsets (into the UTF-8 text, counted from its very
-// start) to the document and to the fragment between the two marker comments.
-std::string HtmlClipboardText(const std::string& document) {
-  std::string::size_type open = document.find("<table");
-  std::string::size_type close = document.rfind("</table>");
-  if (open == std::string::npos || close == std::string::npos)
-    open = close = 0;
-  else
-    close += 8;
-  std::string body = document.substr(0, open) + "<!--StartFragment-->" +
-                     document.substr(open, close - open) + "<!--EndFragment-->" +
-                     document.substr(close);
-  const std::string fields[] = {"StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:"};
-  std::string::size_type header = std::string("Version:0.9\r\n").size();
-  for (const std::string& field : fields) header += field.size() + 10 + 2;
-  std::size_t startFragment = header + open + std::string("<!--StartFragment-->").size();
-  std::size_t endFragment = startFragment + (close - open);
-  std::size_t values[] = {header, header + body.size(), startFragment, endFragment};
-  std::string text = "Version:0.9\r\n";
-  for (int i = 0; i < 4; ++i) {
-    std::string digits = std::to_string(values[i]);
-    text += fields[i] + std::string(10 - digits.size(), '0') + digits + "\r\n";
-  }
-  return text + body;
-}
-
-namespace {
-
 class WindowsBackend : public Backend {
  public:
   void store(const Content& content) override {
@@ -171,7 +141,7 @@ class WindowsBackend : public Backend {
       for (int i = 0; i < 4; ++i) block[i] = static_cast<std::byte>((length >> (8 * i)) & 0xFF);
       block.insert(block.end(), encoded.begin(), encoded.end());
       put(tableFormat(), block.data(), block.size());
-      std::string html = HtmlClipboardText(TableAsHtml(*table));
+      std::string html = HtmlClipboardFormat(TableAsHtml(*table));
       put(htmlFormat(), html.c_str(), html.size() + 1);
       putText(CF_UNICODETEXT, desktopText(TableAsTabSeparated(*table)));
     }
