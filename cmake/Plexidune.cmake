@@ -53,17 +53,24 @@ endfunction()
 # plexidune_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
 function(plexidune_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gtest)  # the cross build makes its own from the sources
+    find_package(GTest REQUIRED)
+  endif()
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} plexidune_test_support GTest::gtest
     GTest::gtest_main GTest::gmock)
+  # Under Wine the build's folders are on drive Z:, which maps the whole Unix tree.
+  set(root "")
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(root "Z:")
+  endif()
   target_compile_definitions(${name} PRIVATE
-    PLEXIDUNE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PLEXIDUNE_CORPUS_DIR="${PLEXIDUNE_CORPUS_FOLDER}"
-    PLEXIDUNE_REFERENCE_DIR="${PROJECT_SOURCE_DIR}/../shared/reference/doc"
-    PLEXIDUNE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    PLEXIDUNE_SOURCE_DIR="${root}${PROJECT_SOURCE_DIR}"
+    PLEXIDUNE_CORPUS_DIR="${root}${PLEXIDUNE_CORPUS_FOLDER}"
+    PLEXIDUNE_REFERENCE_DIR="${root}${PROJECT_SOURCE_DIR}/../shared/reference/doc"
+    PLEXIDUNE_TEST_DATA_DIR="${root}${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # The arrows that must never exist, as rules on library names: a library whose name matches

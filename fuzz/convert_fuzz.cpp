@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fault(("the run left " + entry.path().filename().string()).c_str());
 
   // What ending the program leaves for the next run: nothing.
-  powerpoint::resetPowerPointForTests();
+  powerpoint::endInstance();
   PresentationPath.clear();
   WordApp.reset();
   PowerPointApp.reset();

@@ -35,10 +35,10 @@ const std::map<std::string, Refusal> kRefused = {
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-4838893004128256.ppt", Refusal::Encrypted},
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-5231088823566336.ppt", Refusal::Encrypted},
     // Broken beyond reading: no usable edit, or a storage where the document should be.
-    {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6360479850954752.ppt", Refusal::Damaged},
+    // (POIHSLFFuzzer-6360479850954752 and -6710128412590080 have no usable edit either, but
+    // their persist directories and documents are sound, and they are read from them.)
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6416153805979648.ppt", Refusal::Damaged},
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", Refusal::Damaged},
-    {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6710128412590080.ppt", Refusal::Damaged},
 };
 
 std::vector<std::byte> load(const fs::path& path) {
