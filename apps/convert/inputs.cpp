@@ -25,6 +25,10 @@ const char kSuffix[] = ".Plexidune.doc";
 
 std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 
+// Names are UTF-8 on the command line and in lists; the system's paths are its own.
+fs::path pathOf(const std::string& name) { return toPath(utf16(name)); }
+std::string nameOf(const fs::path& path) { return utf8(fromPath(path)); }
+
 // The folders of a name as given that a document keeps under the output folder: those of
 // a plain relative name; none for an absolute name or one that climbs out with "..".
 fs::path keptFolders(const fs::path& given) {
@@ -49,11 +53,12 @@ struct Collector {
   void add(const std::string& name, const fs::path& keep) {
     Job job;
     job.name = name;
-    job.presentation = absoluteOf(name);
+    job.presentation = absoluteOf(pathOf(name));
     if (outputDir.empty()) {
-      job.document = job.presentation.string() + kSuffix;
+      job.document = toPath(fromPath(job.presentation) + utf16(kSuffix));
     } else {
-      job.document = (outputDir / keep / (job.presentation.filename().string() + kSuffix));
+      job.document =
+          outputDir / keep / toPath(fromPath(job.presentation.filename()) + utf16(kSuffix));
       job.document = job.document.lexically_normal();
       job.besideInput = false;
     }
@@ -91,7 +96,7 @@ struct Collector {
     });
     for (const auto& e : entries) {
       const fs::path name = e.path().filename();
-      const std::string childShown = (fs::path(shown) / name).string();
+      const std::string childShown = nameOf(pathOf(shown) / name);
       std::error_code typeError;
       const bool link = e.is_symlink(typeError);
       if (!link && e.is_directory(typeError)) {
@@ -104,16 +109,16 @@ struct Collector {
 
   void operand(const std::string& name) {
     std::error_code ec;
-    if (fs::is_directory(name, ec)) {
+    if (fs::is_directory(pathOf(name), ec)) {
       if (!options.recursive) {
         refuse(name, "this is a folder: -r converts the presentations in it");
         return;
       }
-      walk(name, {}, name);
+      walk(pathOf(name), {}, name);
       return;
     }
     // Named presentations meet the acceptance test in their own run, where --trace shows it.
-    add(name, keptFolders(name));
+    add(name, keptFolders(pathOf(name)));
   }
 };
 
@@ -140,14 +145,14 @@ std::vector<std::string> splitNameList(const std::string& text) {
 
 Batch collectJobs(const Options& options) {
   Collector c{options, {}, {}};
-  if (!options.outputDir.empty()) c.outputDir = absoluteOf(options.outputDir);
+  if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));
   for (const auto& name : options.operands) c.operand(name);
   for (const auto& list : options.filesFrom) {
     std::string text;
     if (list == "-") {
       text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
-      std::ifstream in(list, std::ios::binary);
+      std::ifstream in(pathOf(list), std::ios::binary);
       if (!in) {
         c.batch.fatal = list + ": the list of names cannot be read";
         return std::move(c.batch);
@@ -165,7 +170,7 @@ Batch collectJobs(const Options& options) {
     if (!job.refusal.empty()) continue;
     auto [at, fresh] = taken.emplace(job.document, i);
     if (!fresh)
-      job.refusal = "its document " + job.document.string() + " would replace that of " +
+      job.refusal = "its document " + nameOf(job.document) + " would replace that of " +
                     c.batch.jobs[at->second].name;
   }
   return std::move(c.batch);
@@ -188,9 +193,9 @@ void makeDocumentFolders(Batch& batch) {
       fs::create_directories(folder, ec);
       std::string why;
       if (ec)
-        why = "the folder " + folder.string() + " cannot be made: " + reasonOf(ec);
+        why = "the folder " + nameOf(folder) + " cannot be made: " + reasonOf(ec);
       else if (!fs::is_directory(folder, ec))
-        why = folder.string() + " is not a folder";
+        why = nameOf(folder) + " is not a folder";
       for (const auto& f : missing) batch.newFolders.push_back(f);
       at = made.emplace(folder, why).first;
     }

@@ -106,7 +106,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
                                   ".ppt)")};
   // The run names its document after the presentation; with an output folder the word
   // processor puts that document where the batch wants it.
-  const fs::path beside = fs::path(job.presentation.string() + ".Plexidune.doc").lexically_normal();
+  const fs::path beside = toPath(fromPath(job.presentation) + u".Plexidune.doc").lexically_normal();
   if (job.besideInput) {
     word::saveLocation = nullptr;
   } else {
@@ -114,7 +114,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
       return asked == beside ? document : asked;
     };
   }
-  PresentationPath = utf16(job.presentation.string());
+  PresentationPath = fromPath(job.presentation);
   conversion::LaunchApplications();
   ConverterHost host(options.markers, job.name);
   conversion::ConvertSlides(host);
@@ -124,7 +124,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
 }
 
 void endProgram() {
-  powerpoint::resetPowerPointForTests();
+  powerpoint::endInstance();
   PresentationPath.clear();
   WordApp.reset();
   PowerPointApp.reset();
