@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
@@ -46,51 +48,6 @@ struct Descriptor {
   }
 };
 
-std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
-  const std::string path = utf8(fileName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
-  // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
-
-  // Read-only and without any lock, so another program may hold it open or write it.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, reasonForErrno(errno ? errno : EISDIR));
-
-  // The size only guides the first allocation; the loop reads whatever is really there.
-  std::vector<std::byte> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::byte chunk[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(file.fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw couldNotOpen(fileName, reasonForErrno(errno));
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return bytes;
-}
-
-ppt::ReadOptions now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  ppt::ReadOptions options;
-  options.year = local.tm_year + 1900;
-  options.month = local.tm_mon + 1;
-  options.day = local.tm_mday;
-  options.hour = local.tm_hour;
-  options.minute = local.tm_min;
-  options.second = local.tm_sec;
-  return options;
-}
-
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
     case ppt::Refusal::NotCompoundFile:
@@ -116,6 +73,90 @@ std::u16string reasonForRefusal(const formats::Error& error) {
   }
 }
 
+// A PowerPoint 97-2003 file is a compound file of 512-byte sectors, which is never larger.
+constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
+constexpr std::size_t kHeaderSize = 512;
+
+// Reads up to `count` bytes at `offset`; fewer only where the file ends.
+std::size_t readAt(int fd, std::byte* into, std::size_t count, std::uint64_t offset,
+                   const std::u16string& fileName) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw couldNotOpen(fileName, reasonForErrno(errno));
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::u16string tooLarge(std::uint64_t size) {
+  const std::string gigabytes =
+      std::to_string(size >> 30) + "." +
+      std::to_string(((size & ((std::uint64_t{1} << 30) - 1)) * 10) >> 30);
+  return u"the file is " + utf16(gigabytes) +
+         u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
+}
+
+// What kind of file it is and its header first; then only the bytes its compound file's own
+// structure can reach, never more than the size the file had when it was opened.
+std::vector<std::byte> readPresentationBytes(const std::u16string& fileName) {
+  const std::string path = utf8(fileName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
+  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
+  // A pipe or a device would block or never end; a presentation is always a plain file.
+  if (!S_ISREG(info.st_mode))
+    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
+
+  // Read-only and without any lock, so another program may hold it open or write it; and
+  // without waiting, should a pipe have taken the file's place since.
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
+  if (::fstat(file.fd, &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
+  if (!S_ISREG(info.st_mode))
+    throw couldNotOpen(fileName, S_ISDIR(info.st_mode)
+                                     ? reasonForErrno(EISDIR)
+                                     : u"it is not a file but a device or a pipe.");
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
+
+  std::vector<std::byte> bytes(kHeaderSize);
+  std::size_t got = readAt(file.fd, bytes.data(), kHeaderSize, 0, fileName);
+  // The system's own files (/proc, /sys) call themselves empty and yet go on without end.
+  if (size == 0 && got > 0)
+    throw couldNotOpen(
+        fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
+  got = std::min<std::uint64_t>(got, size);
+  bytes.resize(got);
+  auto wanted = ppt::presentationSize(formats::Bytes(bytes));
+  if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
+  const std::uint64_t total = std::min(size, *wanted);
+  if (total > got) {
+    bytes.resize(static_cast<std::size_t>(total));
+    got += readAt(file.fd, bytes.data() + got, bytes.size() - got, got, fileName);
+    bytes.resize(got);  // the file may have shrunk since
+  }
+  return bytes;
+}
+
+ppt::ReadOptions now() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  ppt::ReadOptions options;
+  options.year = local.tm_year + 1900;
+  options.month = local.tm_mon + 1;
+  options.day = local.tm_mday;
+  options.hour = local.tm_hour;
+  options.minute = local.tm_min;
+  options.second = local.tm_sec;
+  return options;
+}
+
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(std::filesystem::path(utf8(fileName)), ec);
@@ -126,10 +167,14 @@ std::u16string absolutePath(const std::u16string& fileName) {
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, reasonForErrno(ENOENT));
-  std::vector<std::byte> bytes = readWholeFile(fileName);
-  auto model = ppt::readPresentation(formats::Bytes(bytes), now());
-  if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
-  return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  try {
+    std::vector<std::byte> bytes = readPresentationBytes(fileName);
+    auto model = ppt::readPresentation(formats::Bytes(bytes), now());
+    if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
+    return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  } catch (const std::bad_alloc&) {
+    throw couldNotOpen(fileName, u"there is not enough memory to read the file.");
+  }
 }
 
 }  // namespace plexidune::powerpoint
