@@ -458,9 +458,9 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
   EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
   EXPECT_FLOAT_EQ(form->Label1.Width(), 4500);
   ASSERT_TRUE(std::filesystem::exists(document));
-  std::ifstream in(document, std::ios::binary);
   char magic[8] = {};
-  in.read(magic, 8);
+  // Closed before the folder goes: Windows removes no open file.
+  std::ifstream(document, std::ios::binary).read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
       << "a compound file, as Word 97-2003 documents are";
   std::filesystem::remove_all(folder);

@@ -9,8 +9,9 @@ namespace plexidune::forms {
 namespace {
 std::unique_ptr<NativeControl> makeEdit(Form& parent) {
   auto native = std::make_unique<NativeControl>();
-  CreateChildWindow(*native, parent, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
-                    WS_EX_CLIENTEDGE);
+  // A one-pixel border: the box is 270 twips high, and a sunken edge would leave too little
+  // of it for a line of the desktop's font (a Chinese one is taller than Tahoma).
+  CreateChildWindow(*native, parent, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER);
   native->takesFocus = true;
   return native;
 }
