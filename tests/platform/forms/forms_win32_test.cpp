@@ -257,7 +257,11 @@ TEST_F(FormsWin32Test, TabEnterAndSpaceWorkAsInEveryWindowsDialog) {
   for (auto [key, focused] : walk) {
     for_tests::PressKey(form, key);
     EXPECT_EQ(form.ActiveControl(), focused) << focused->Name();
-    EXPECT_EQ(GetFocus(), HandleOf(*focused)) << focused->Name();
+    // The keyboard's own focus, while the window is the one in front (other test programs
+    // may share the screen).
+    if (GetForegroundWindow() == HandleOf(form)) {
+      EXPECT_EQ(GetFocus(), HandleOf(*focused)) << focused->Name();
+    }
   }
   for_tests::PressKey(form, Key::Enter);
   for_tests::PressKey(form, Key::Space);
