@@ -15,6 +15,25 @@ using namespace plexidune::clipboard;
 
 namespace {
 
+// The clipboard is the whole desktop's: the cases of this program, which run in parallel
+// processes, take turns through a mutex that every program of the Wine prefix sees.
+class ClipboardTurn : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\PlexiduneClipboardTests");
+    if (mutex_) WaitForSingleObject(mutex_, 60000);
+  }
+  void TearDown() override {
+    if (!mutex_) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+
+ private:
+  HANDLE mutex_ = nullptr;
+};
+[[maybe_unused]] auto* const turn = ::testing::AddGlobalTestEnvironment(new ClipboardTurn);
+
 Table sampleTable() {
   Table table;
   table.rows = 3;
