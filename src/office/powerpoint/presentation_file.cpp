@@ -19,7 +19,6 @@ namespace plexidune::powerpoint {
 
 namespace ppt = formats::ppt;
 using automation::utf16;
-using automation::utf8;
 
 namespace {
 
@@ -33,6 +32,8 @@ std::u16string reasonForErrno(int error) {
       return u"you do not have permission to read the file.";
     case EISDIR:
       return u"it is a folder, not a file.";
+    case ENAMETOOLONG:
+      return u"the path is longer than the system allows.";
     default:
       return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
   }
@@ -47,7 +48,7 @@ struct Descriptor {
 };
 
 std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
-  const std::string path = utf8(fileName);
+  const std::string path = automation::pathBytes(fileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
   if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
@@ -118,8 +119,9 @@ std::u16string reasonForRefusal(const formats::Error& error) {
 
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
-  auto absolute = std::filesystem::absolute(std::filesystem::path(utf8(fileName)), ec);
-  return ec ? fileName : utf16(absolute.lexically_normal().string());
+  auto absolute =
+      std::filesystem::absolute(std::filesystem::path(automation::pathBytes(fileName)), ec);
+  return ec ? fileName : automation::pathUtf16(absolute.lexically_normal().string());
 }
 
 }  // namespace

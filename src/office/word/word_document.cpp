@@ -62,8 +62,9 @@ WordError errorFor(SaveFailure::Kind kind) {
   return WordError::CommandFailed;
 }
 
+// The path and the reason are bytes of the system's; the path comes back as it was given.
 AutomationError cannotSave(WordError error, const std::string& path, const std::string& reason) {
-  return wordError(error, utf16("Word cannot save \"" + path + "\": " + reason + "."));
+  return wordError(error, pathUtf16("Word cannot save \"" + path + "\": " + reason + "."));
 }
 
 }  // namespace
@@ -155,9 +156,9 @@ void Document::saveAs(std::u16string_view fileName) {
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
-  fs::path target = fs::absolute(fs::path(utf8(fileName)), ec);
+  fs::path target = fs::absolute(fs::path(pathBytes(fileName)), ec);
   if (ec)
-    throw cannotSave(WordError::CommandFailed, utf8(fileName),
+    throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
 
@@ -168,9 +169,9 @@ void Document::saveAs(std::u16string_view fileName) {
 
   if (auto failure = saveAtomically(target, bytes))
     throw cannotSave(errorFor(failure->kind), target.string(), failure->reason);
-  fullName_ = utf16(target.string());
-  name_ = utf16(target.filename().string());
-  path_ = utf16(target.parent_path().string());
+  fullName_ = pathUtf16(target.string());
+  name_ = pathUtf16(target.filename().string());
+  path_ = pathUtf16(target.parent_path().string());
 }
 
 void Document::close() {

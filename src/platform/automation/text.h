@@ -1,5 +1,11 @@
 // UTF-8 and UTF-16 at the edges (file names, terminal, Qt), and the case-insensitive
 // comparison of member names and programmatic identifiers.
+//
+// Text and file names take different roads. Text is Unicode: whatever cannot be encoded
+// becomes U+FFFD. A file name is whatever bytes the system holds, often not UTF-8 at all (an
+// archive unpacked from Chinese Windows gives GBK names), so it must come back byte for
+// byte: bytes that are not UTF-8 travel as lone surrogates U+DC80..U+DCFF, as Python keeps
+// undecodable file names.
 #pragma once
 
 #include <string>
@@ -7,8 +13,19 @@
 
 namespace plexidune::automation {
 
+// Text: malformed input and lone surrogates become U+FFFD.
 std::u16string utf16(std::string_view utf8);
 std::string utf8(std::u16string_view utf16);
+
+// File names: lossless both ways. pathBytes(pathUtf16(b)) == b for any bytes b; a lone
+// surrogate outside U+DC80..U+DCFF (possible only in a name that never came from bytes) is
+// written as its three-byte form.
+std::u16string pathUtf16(std::string_view bytes);
+std::string pathBytes(std::u16string_view path);
+
+// A text that may hold file names, as a person reads it: each byte that travelled as a lone
+// surrogate is shown as \xNN, any other lone surrogate as U+FFFD.
+std::u16string readable(std::u16string_view text);
 
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);
