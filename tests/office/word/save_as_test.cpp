@@ -244,8 +244,9 @@ TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }
 
+// Refused by the file's own mode, as Word respects the read-only mark: for the superuser too,
+// whom the system itself would let write.
 TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
   TemporaryFolder folder;
   auto target = folder.path() / "out.doc";
   writeFile(target, "earlier");
