@@ -41,9 +41,11 @@ struct ScriptedRun {
   RecordingHost host;
   std::vector<std::string> trace;
   bool withWord = true;
+  std::u16string opened = u"/talks/intro.ppt";  // what the launch's Open opened
 
   void go() {
     PresentationPath = u"/talks/intro.ppt";
+    conversion::OpenedPresentationPath = opened;
     auto sink = [this](const std::string& l) { trace.push_back(l); };
     PowerPointApp = automation::traced(makePowerPoint(pp), u"PowerPointApp", sink);
     WordApp = withWord ? automation::traced(makeWord(word), u"WordApp", sink) : nullptr;
