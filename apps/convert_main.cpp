@@ -36,6 +36,9 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
+// A file name as the terminal shows it: bytes that are not UTF-8 as \xNN.
+std::string shown(const std::string& file) { return utf8(readable(pathUtf16(file))); }
+
 // The converter's stand-in for the window: the check box is --markers, the bar a number,
 // the message box a line on the terminal, and the end of the program the end of one run.
 class ConverterHost : public conversion::RunHost {
@@ -46,14 +49,14 @@ class ConverterHost : public conversion::RunHost {
   float Label1Width() override { return width_; }
   void SetLabel1Width(float twips) override { width_ = twips; }
   void MsgBox(const std::u16string& text) override {
-    std::string message = utf8(text);
+    std::string message = utf8(readable(text));
     for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
       message.replace(pos, 2, "\n");
     succeeded_ = text == conversion::kAllDone;
     if (succeeded_)
       std::printf("%s\n", message.c_str());
     else
-      std::fprintf(stderr, "plexidune-convert: %s: %s\n", file_.c_str(), message.c_str());
+      std::fprintf(stderr, "plexidune-convert: %s: %s\n", shown(file_).c_str(), message.c_str());
   }
   void End() override {}
 
@@ -157,19 +160,19 @@ int main(int argc, char** argv) {
   bool anyFailed = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
-    if (files.size() > 1) std::printf("[%zu/%zu] %s\n", i + 1, files.size(), file.c_str());
+    if (files.size() > 1) std::printf("[%zu/%zu] %s\n", i + 1, files.size(), shown(file).c_str());
     std::fflush(stdout);
-    if (!isPresentationName(utf16(file))) {
+    if (!isPresentationName(pathUtf16(file))) {
       std::fprintf(stderr,
                    "plexidune-convert: %s: not a PowerPoint 97-2003 presentation (the name "
                    "must end in .ppt)\n",
-                   file.c_str());
+                   shown(file).c_str());
       anyFailed = true;
       continue;
     }
     std::error_code ec;
     auto absolute = std::filesystem::absolute(file, ec);
-    PresentationPath = utf16(ec ? file : absolute.string());
+    PresentationPath = pathUtf16(ec ? file : absolute.string());
     conversion::LaunchApplications();
     ConverterHost host(markers, file);
     conversion::ConvertSlides(host);
