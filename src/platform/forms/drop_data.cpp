@@ -2,7 +2,6 @@
 #include "platform/forms/drop_data.h"
 
 #include <QDir>
-#include <QList>
 #include <QUrl>
 
 #include "platform/automation/text.h"
@@ -26,26 +25,12 @@ std::u16string localPath(const QUrl& url) {
   return path;
 }
 
-// The addresses in the drop's order, from the text/uri-list itself: its lines are what the
-// drag source wrote.
-QList<QUrl> addressesOf(const QMimeData& data) {
-  const QByteArray list = data.data(QStringLiteral("text/uri-list"));
-  if (list.isEmpty()) return data.urls();
-  QList<QUrl> urls;
-  for (QByteArray line : list.split('\n')) {
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    urls.push_back(QUrl::fromEncoded(line));
-  }
-  return urls;
-}
-
 }  // namespace
 
 DataObject DataObjectFrom(const QMimeData& data) {
   std::vector<std::u16string> files;
   if (data.hasUrls()) {
-    for (const QUrl& url : addressesOf(data)) {
+    for (const QUrl& url : data.urls()) {
       if (!url.isLocalFile()) continue;
       std::u16string path = localPath(url);
       if (!path.empty()) files.push_back(std::move(path));

@@ -125,6 +125,12 @@ TEST(SaveAs, ReplacesAnEarlierFileWhole) {
 
 namespace {
 
+std::string longPath(const fs::path& folder) {
+  std::string path = folder.string();
+  while (path.size() < 5000) path += "/" + std::string(200, 'd');
+  return path + "/x.doc";
+}
+
 struct FailingSave {
   const char* name;
   // Prepares the folder and returns the name to save under.
@@ -177,6 +183,13 @@ const FailingSave kFailingSaves[] = {
      [](const fs::path& f) {
        return "Word cannot save \"" + (f / std::string(300, 'n')).string() +
               "\": the file name is too long.";
+     }},
+    // Each name is short enough, the whole is not: the system's own reason, not a folder
+    // that "does not exist".
+    {"PathTooLong", [](const fs::path& f) { return longPath(f); }, 5152,
+     [](const fs::path& f) {
+       return "Word cannot save \"" + longPath(f) +
+              "\": the path is longer than the system allows.";
      }},
 };
 
