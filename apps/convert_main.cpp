@@ -113,7 +113,7 @@ bool isPresentationName(std::u16string path) {
 
 // What the end of the program would leave behind for the next run: nothing.
 void endProgram() {
-  powerpoint::resetPowerPointForTests();
+  powerpoint::endInstance();
   PresentationPath.clear();
   WordApp.reset();
   PowerPointApp.reset();
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
       continue;
     }
     std::error_code ec;
-    auto absolute = std::filesystem::absolute(file, ec);
-    PresentationPath = pathUtf16(ec ? file : absolute.string());
+    auto absolute = std::filesystem::absolute(toPath(pathUtf16(file)), ec);
+    PresentationPath = ec ? pathUtf16(file) : fromPath(absolute);
     conversion::LaunchApplications();
     ConverterHost host(markers, file);
     conversion::ConvertSlides(host);

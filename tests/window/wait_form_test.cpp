@@ -544,7 +544,7 @@ class RealRunTest : public WaitFormTest {
  protected:
   void SetUp() override {
     WaitFormTest::SetUp();
-    powerpoint::resetPowerPointForTests();
+    powerpoint::endInstance();
     word::registerWord();
     powerpoint::registerPowerPoint();
     std::string pattern = (std::filesystem::temp_directory_path() / "wait-form-XXXXXX").string();
@@ -552,7 +552,7 @@ class RealRunTest : public WaitFormTest {
   }
   void TearDown() override {
     std::filesystem::remove_all(folder);
-    powerpoint::resetPowerPointForTests();
+    powerpoint::endInstance();
     WaitFormTest::TearDown();
   }
   std::filesystem::path presentation(const std::string& name) {

@@ -156,7 +156,7 @@ void Document::saveAs(std::u16string_view fileName) {
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
-  fs::path target = fs::absolute(fs::path(pathBytes(fileName)), ec);
+  fs::path target = fs::absolute(automation::toPath(fileName), ec);
   if (ec)
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
@@ -168,10 +168,11 @@ void Document::saveAs(std::u16string_view fileName) {
   auto bytes = formats::doc::writeDocument(model_, info);
 
   if (auto failure = saveAtomically(target, bytes))
-    throw cannotSave(errorFor(failure->kind), target.string(), failure->reason);
-  fullName_ = pathUtf16(target.string());
-  name_ = pathUtf16(target.filename().string());
-  path_ = pathUtf16(target.parent_path().string());
+    throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
+                     failure->reason);
+  fullName_ = automation::fromPath(target);
+  name_ = automation::fromPath(target.filename());
+  path_ = automation::fromPath(target.parent_path());
 }
 
 void Document::close() {

@@ -8,6 +8,7 @@
 // undecodable file names.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string pathBytes(std::u16string_view path);
 // A text that may hold file names, as a person reads it: each byte that travelled as a lone
 // surrogate is shown as \xNN, any other lone surrogate as U+FFFD.
 std::u16string readable(std::u16string_view text);
+
+// A file name as the system's own path, and back: its bytes on Linux (through pathBytes and
+// pathUtf16), UTF-16 on Windows, so that no name is squeezed through a narrow code page.
+std::filesystem::path toPath(std::u16string_view name);
+std::u16string fromPath(const std::filesystem::path& path);
 
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);

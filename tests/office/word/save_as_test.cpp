@@ -12,6 +12,7 @@
 
 #include "formats/doc/document_writer.h"
 #include "platform/clipboard/clipboard.h"
+#include "support/unprivileged.h"
 #include "word_test_support.h"
 
 using namespace plexidune;
@@ -241,7 +242,7 @@ TEST(SaveAs, AWriteFailingHalfWayKeepsTheEarlierFileAndRemovesTheTemporary) {
 }
 
 TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
+  PLEXIDUNE_RUN_UNPRIVILEGED();
   TemporaryFolder folder;
   auto target = folder.path() / "out.doc";
   writeFile(target, "earlier");
@@ -257,20 +258,24 @@ TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }
 
-// Refused by the file's own mode, as Word respects the read-only mark: for the superuser too,
-// whom the system itself would let write.
+// Refused by the file's own mode, as Word respects the read-only mark: by whoever runs the
+// tests, the superuser included, whom the system itself would let write; then, when that
+// is the superuser, once more as an unprivileged user.
 TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
-  TemporaryFolder folder;
-  auto target = folder.path() / "out.doc";
-  writeFile(target, "earlier");
-  fs::permissions(target, fs::perms::owner_read);
-  auto app = wordWithDocument();
-  auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
-  EXPECT_EQ(failure.number, 5487);
-  EXPECT_EQ(utf8(failure.description),
-            "Word cannot save \"" + target.string() + "\": the file is read-only.");
-  EXPECT_EQ(contentsOf(target), "earlier");
-  EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
+  {
+    TemporaryFolder folder;
+    auto target = folder.path() / "out.doc";
+    writeFile(target, "earlier");
+    fs::permissions(target, fs::perms::owner_read);
+    auto app = wordWithDocument();
+    auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
+    EXPECT_EQ(failure.number, 5487);
+    EXPECT_EQ(utf8(failure.description),
+              "Word cannot save \"" + target.string() + "\": the file is read-only.");
+    EXPECT_EQ(contentsOf(target), "earlier");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
+  }
+  if (::geteuid() == 0) PLEXIDUNE_RUN_UNPRIVILEGED();
 }
 
 // The saved file read back by catdoc, a reader that shares nothing with the writer.
