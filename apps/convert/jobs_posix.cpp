@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -74,9 +76,70 @@ struct Progress {
   std::vector<fs::path> folders;  // to flush before the closing is shown
 };
 
-[[noreturn]] void worker(const Job& job, const Options& options, int fd) {
+// The workers alive, for a terminating signal to pass on: each worker removes what it was
+// saving before it ends, and the parent ends after them, by the same signal. Slots, not a
+// growing list, because the signal handler reads them.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kWorkerSlots = 4096;
+volatile sig_atomic_t workerSlots[kWorkerSlots];
+
+void rememberWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+}
+
+void forgetWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == pid) slot = 0;
+}
+
+extern "C" void passOnThenEnd(int signal) {
+  for (const auto& slot : workerSlots)
+    if (slot > 0) ::kill(static_cast<pid_t>(slot), signal);
+  for (const auto& slot : workerSlots)
+    if (slot > 0)
+      while (::waitpid(static_cast<pid_t>(slot), nullptr, 0) < 0 && errno == EINTR) {
+      }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// While the pool runs, the terminating signals reach the workers first. A signal the
+// program's caller set to be ignored stays ignored.
+struct PassSignalsOn {
+  struct sigaction previous[std::size(kTerminatingSignals)]{};
+  PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+      ::sigaction(kTerminatingSignals[i], nullptr, &previous[i]);
+      if (previous[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = passOnThenEnd;
+      sigemptyset(&action.sa_mask);
+      for (int other : kTerminatingSignals) sigaddset(&action.sa_mask, other);
+      ::sigaction(kTerminatingSignals[i], &action, nullptr);
+    }
+  }
+  ~PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+      ::sigaction(kTerminatingSignals[i], &previous[i], nullptr);
+  }
+};
+
+[[noreturn]] void worker(const Job& job, const Options& options, int fd,
+                         const PassSignalsOn& parent, pid_t parentPid) {
   // A worker that cannot be heard any more has nothing left to do.
   signal(SIGPIPE, SIG_DFL);
+  // The parent's way with the terminating signals is not the worker's: it starts from what
+  // the program was given.
+  for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    ::sigaction(kTerminatingSignals[i], &parent.previous[i], nullptr);
+  // A parent killed outright cannot pass a signal on: its end is the worker's signal, so an
+  // orphaned worker removes what it was saving rather than finish a batch nobody watches.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parentPid) ::raise(SIGTERM);
   const MessageSink sink = [fd](bool error, const std::string& text) {
     sendFrame(fd, error ? kErr : kOut, text);
   };
@@ -111,6 +174,8 @@ class Pool {
 
   void run() {
     const std::size_t n = jobs_.size();
+    const PassSignalsOn passOn;
+    passOn_ = &passOn;
     while (shown_ < n) {
       while (places_ < options_.jobs && next_ < n) start(next_++);
       show();
@@ -136,12 +201,13 @@ class Pool {
       return;
     }
     std::fflush(nullptr);  // nothing buffered here may be written twice
+    const pid_t parentPid = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(ends[0]);
       for (const Progress& other : jobs_)
         if (other.fd >= 0) ::close(other.fd);
-      worker(job, options_, ends[1]);
+      worker(job, options_, ends[1], *passOn_, parentPid);
     }
     ::close(ends[1]);
     if (pid < 0) {
@@ -151,6 +217,7 @@ class Pool {
           failureMessage(job.name, std::string("no worker process: ") + std::strerror(errno));
       return;
     }
+    rememberWorker(pid);
     p.pid = pid;
     p.fd = ends[0];
     p.holdsPlace = true;
@@ -201,6 +268,7 @@ class Pool {
     int status = 0;
     while (::waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    forgetWorker(p.pid);
     releasePlace(p);
     p.finished = true;
     p.converted =
@@ -277,6 +345,7 @@ class Pool {
   std::size_t shown_ = 0;  // the first job not wholly shown
   bool begun_ = false;     // the job at shown_ has been begun on the report
   unsigned places_ = 0;    // workers whose run is not over
+  const PassSignalsOn* passOn_ = nullptr;
 };
 
 }  // namespace

@@ -35,9 +35,10 @@ class ConverterHost : public conversion::RunHost {
   float Label1Width() override { return width_; }
   void SetLabel1Width(float twips) override { width_ = twips; }
   void MsgBox(const std::u16string& text) override {
-    std::string message = utf8(text);
+    std::string message = utf8(readable(text));
+    // One line for each deck, so that a batch's report reads line by line.
     for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
-      message.replace(pos, 2, "\n");
+      message.replace(pos, 2, " ");
     end_.converted = text == conversion::kAllDone;
     end_.closing = end_.converted ? message + "\n" : failureMessage(file_, message);
   }
@@ -90,8 +91,10 @@ void registerClasses(bool trace) {
   if (trace) traceClasses();
 }
 
+std::string shownName(const std::string& name) { return utf8(readable(pathUtf16(name))); }
+
 std::string failureMessage(const std::string& name, const std::string& why) {
-  return kProgram + name + ": " + why + "\n";
+  return kProgram + shownName(name) + ": " + why + "\n";
 }
 
 RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {

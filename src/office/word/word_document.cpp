@@ -63,8 +63,9 @@ WordError errorFor(SaveFailure::Kind kind) {
   return WordError::CommandFailed;
 }
 
+// The path and the reason are bytes of the system's; the path comes back as it was given.
 AutomationError cannotSave(WordError error, const std::string& path, const std::string& reason) {
-  return wordError(error, utf16("Word cannot save \"" + path + "\": " + reason + "."));
+  return wordError(error, pathUtf16("Word cannot save \"" + path + "\": " + reason + "."));
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ void Document::saveAs(std::u16string_view fileName) {
   std::error_code ec;
   fs::path target = fs::absolute(automation::toPath(fileName), ec);
   if (ec)
-    throw cannotSave(WordError::CommandFailed, utf8(fileName),
+    throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
   if (saveLocation) target = saveLocation(target);
@@ -169,7 +170,8 @@ void Document::saveAs(std::u16string_view fileName) {
   auto bytes = formats::doc::writeDocument(model_, info);
 
   if (auto failure = saveAtomically(target, bytes))
-    throw cannotSave(errorFor(failure->kind), utf8(automation::fromPath(target)), failure->reason);
+    throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
+                     failure->reason);
   fullName_ = automation::fromPath(target);
   name_ = automation::fromPath(target.filename());
   path_ = automation::fromPath(target.parent_path());
