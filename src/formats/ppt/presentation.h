@@ -66,6 +66,9 @@ struct Table {
   int rows = 0;
   int columns = 0;
   std::vector<TableCell> cells;  // in reading order: row by row, left to right
+  // Each column's width on the slide, in master units (1/576 inch); empty when the
+  // table's cells gave no positions.
+  std::vector<std::int32_t> columnWidths = {};
 };
 
 struct Shape {

@@ -43,6 +43,7 @@ inline constexpr std::uint16_t CryptSession10Container = 0x2F14;
 inline constexpr std::uint16_t DgContainer = 0xF002;
 inline constexpr std::uint16_t SpgrContainer = 0xF003;
 inline constexpr std::uint16_t SpContainer = 0xF004;
+inline constexpr std::uint16_t Fspgr = 0xF009;
 inline constexpr std::uint16_t ClientTextbox = 0xF00D;
 inline constexpr std::uint16_t ChildAnchor = 0xF00F;
 inline constexpr std::uint16_t ClientAnchor = 0xF010;

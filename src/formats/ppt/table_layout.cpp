@@ -44,6 +44,9 @@ Table layoutTable(std::vector<CellBox> cells) {
   std::vector<std::int32_t> rowLines = lines(std::move(ys));
   table.columns = std::max<int>(1, static_cast<int>(columnLines.size()) - 1);
   table.rows = std::max<int>(1, static_cast<int>(rowLines.size()) - 1);
+  if (columnLines.size() > 1)
+    for (std::size_t c = 0; c + 1 < columnLines.size(); ++c)
+      table.columnWidths.push_back(columnLines[c + 1] - columnLines[c]);
 
   for (CellBox& box : cells) {
     TableCell cell;

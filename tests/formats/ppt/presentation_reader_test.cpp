@@ -181,6 +181,44 @@ TEST(PresentationReader, LaysOutTablesWithMergedCells) {
   EXPECT_EQ(table.table->cells[2].column, 1);
 }
 
+TEST(PresentationReader, TableColumnsKeepTheirWidthsOnTheSlide) {
+  // The cells are placed in the group's coordinates, 300 wide, which the group's anchor
+  // stretches over 600 master units of the slide.
+  auto cell = [](std::uint32_t id, int l, int r, const char16_t* text) {
+    return shape({fsp(1, id, 0xA02), childAnchor(l, 0, r, 50),
+                  clientTextbox({textHeader(), textChars(text)})});
+  };
+  auto tableGroup = [&](const std::vector<ByteVector>& placement) {
+    std::vector<ByteVector> own{fsp(0, 5000, 0x201), fopt({{0x03A0, 1}})};
+    own.insert(own.end(), placement.begin(), placement.end());
+    return groupOf(
+        {containerOf(0xF004, own), cell(5001, 0, 100, u"narrow"), cell(5002, 100, 300, u"wide")});
+  };
+  struct Case {
+    const char* name;
+    std::vector<ByteVector> placement;
+    std::vector<std::int32_t> widths;
+  };
+  const Case cases[] = {
+      {"stretched by the group",
+       {groupFrame(0, 0, 300, 50), clientAnchor(1000, 0, 1600, 100)},
+       {200, 400}},
+      {"in slide units already",
+       {groupFrame(0, 0, 300, 50), clientAnchor(0, 0, 300, 50)},
+       {100, 200}},
+      {"without a frame", {clientAnchor(1000, 0, 1600, 100)}, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    Deck deck;
+    deck.slides = {slideContainer(0, drawing({tableGroup(c.placement)}))};
+    auto presentation = read(deck.file());
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    const Shape& table = presentation->slides[0].shapes.at(0);
+    ASSERT_TRUE(table.table) << c.name;
+    EXPECT_EQ(table.table->columnWidths, c.widths) << c.name;
+  }
+}
+
 TEST(PresentationReader, TheNewestEditWins) {
   Deck deck;
   deck.slides = {
