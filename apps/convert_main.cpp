@@ -110,7 +110,7 @@ bool isPresentationName(std::u16string path) {
 
 // What the end of the program would leave behind for the next run: nothing.
 void endProgram() {
-  powerpoint::resetPowerPointForTests();
+  powerpoint::endInstance();
   PresentationPath.clear();
   WordApp.reset();
   PowerPointApp.reset();
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
       continue;
     }
     std::error_code ec;
-    auto absolute = std::filesystem::absolute(file, ec);
-    PresentationPath = utf16(ec ? file : absolute.string());
+    auto absolute = std::filesystem::absolute(toPath(utf16(file)), ec);
+    PresentationPath = ec ? utf16(file) : fromPath(absolute);
     conversion::LaunchApplications();
     ConverterHost host(markers, file);
     conversion::ConvertSlides(host);

@@ -1,29 +1,38 @@
 #!/bin/sh
 # Builds a fuzz target in build-fuzz/ and runs it for SECONDS (default 60):
 #   fuzz/run.sh [SECONDS] [TARGET]
-# TARGET is ppt_reader_fuzz (the default), seeded with the corpus of real presentations, or
-# table_form_fuzz, seeded with fuzz/table-form-seeds/. Findings land in build-fuzz/findings/.
+# TARGET is ppt_reader_fuzz (the default: whole files) or ppt_edit_chain_fuzz (PowerPoint
+# Document streams, for the edit chain and its recovery), both seeded with the corpus of real
+# presentations, or table_form_fuzz (the clipboard's private table form), seeded with
+# fuzz/table-form-seeds/. Findings land in build-fuzz/findings/.
 set -eu
 seconds=${1:-60}
 target=${2:-ppt_reader_fuzz}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-case "$target" in
-  ppt_reader_fuzz) corpus="$root/../shared/corpus/ppt" max_len=4000000 ;;
-  table_form_fuzz) corpus="$root/fuzz/table-form-seeds" max_len=65536 ;;
-  *) echo "unknown target: $target" >&2; exit 2 ;;
-esac
-work="$root/fuzz/corpus-work/$target"
+corpus="$root/../shared/corpus/ppt"
+max_len=4000000
+[ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
+work="$root/fuzz/corpus-work"
+[ "$target" = ppt_reader_fuzz ] || work="$root/fuzz/corpus-work-$target"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPLEXIDUNE_FUZZ=ON -DPLEXIDUNE_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" -j4 --target "$target"
+cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
 
 mkdir -p "$work" "$build/findings"
 seeds=""
-[ -d "$corpus" ] && seeds="$corpus"
+if [ -d "$corpus" ]; then
+  if [ "$target" = ppt_edit_chain_fuzz ]; then
+    seeds="$build/edit-chain-seeds"
+    mkdir -p "$seeds"
+    "$build/fuzz/ppt_edit_chain_seeds" "$seeds" "$corpus"/*.ppt
+  else
+    seeds="$corpus"
+  fi
+fi
 cd "$build/findings"
 exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
   -max_len="$max_len" -print_final_stats=1 "$work" $seeds

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::doc {
 namespace {

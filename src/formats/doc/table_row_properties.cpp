@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "formats/common/byte_writer.h"
 #include "formats/doc/sprm.h"
 
 namespace plexidune::formats::doc {
@@ -17,11 +18,6 @@ void pushSingleBorder(std::vector<std::uint8_t>& v) {
   v.push_back(kSingleLine);
   v.push_back(0);  // automatic colour
   v.push_back(0);
-}
-
-void push16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
 }
 
 std::vector<std::uint8_t> withStyle(const Grpprl& g) {
@@ -66,11 +62,11 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells,
   std::vector<int> widths;
   widths.reserve(cells.size());
   int column = 0;
-  push16(def, edge16(line(0)));
+  appendLittleEndian(def, edge16(line(0)));
   for (const RowCell& cell : cells) {
     const int left = line(column);
     column += cell.gridColumns;
-    push16(def, edge16(line(column)));
+    appendLittleEndian(def, edge16(line(column)));
     widths.push_back(line(column) - left);
   }
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -81,8 +77,8 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells,
     if (cell.vertMerge) flags |= 0x0020;
     if (cell.vertRestart) flags |= 0x0040;
     flags |= 3 << 9;  // preferred width in twips
-    push16(def, flags);
-    push16(def, static_cast<std::uint16_t>(widths[i]));
+    appendLittleEndian(def, flags);
+    appendLittleEndian(def, static_cast<std::uint16_t>(widths[i]));
     for (int side = 0; side < 4; ++side) pushSingleBorder(def);
   }
   g.addTableDefinition(def);

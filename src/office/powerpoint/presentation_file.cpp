@@ -1,17 +1,12 @@
 // Reading the file, and putting the reader's refusals into a user's words.
 #include "office/powerpoint/presentation_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
+#include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/text.h"
 
@@ -22,74 +17,6 @@ using automation::utf16;
 using automation::utf8;
 
 namespace {
-
-std::u16string reasonForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return u"the file does not exist.";
-    case EACCES:
-    case EPERM:
-      return u"you do not have permission to read the file.";
-    case EISDIR:
-      return u"it is a folder, not a file.";
-    default:
-      return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
-  }
-}
-
-// Closes the descriptor however the reading ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
-  const std::string path = utf8(fileName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
-  // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
-
-  // Read-only and without any lock, so another program may hold it open or write it.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, reasonForErrno(errno ? errno : EISDIR));
-
-  // The size only guides the first allocation; the loop reads whatever is really there.
-  std::vector<std::byte> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::byte chunk[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(file.fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw couldNotOpen(fileName, reasonForErrno(errno));
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return bytes;
-}
-
-ppt::ReadOptions now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  ppt::ReadOptions options;
-  options.year = local.tm_year + 1900;
-  options.month = local.tm_mon + 1;
-  options.day = local.tm_mday;
-  options.hour = local.tm_hour;
-  options.minute = local.tm_min;
-  options.second = local.tm_sec;
-  return options;
-}
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -116,16 +43,28 @@ std::u16string reasonForRefusal(const formats::Error& error) {
   }
 }
 
+ppt::ReadOptions now() {
+  std::tm local = localTimeNow();
+  ppt::ReadOptions options;
+  options.year = local.tm_year + 1900;
+  options.month = local.tm_mon + 1;
+  options.day = local.tm_mday;
+  options.hour = local.tm_hour;
+  options.minute = local.tm_min;
+  options.second = local.tm_sec;
+  return options;
+}
+
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
-  auto absolute = std::filesystem::absolute(std::filesystem::path(utf8(fileName)), ec);
-  return ec ? fileName : utf16(absolute.lexically_normal().string());
+  auto absolute = std::filesystem::absolute(automation::toPath(fileName), ec);
+  return ec ? fileName : automation::fromPath(absolute.lexically_normal());
 }
 
 }  // namespace
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
-  if (fileName.empty()) throw couldNotOpen(fileName, reasonForErrno(ENOENT));
+  if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   std::vector<std::byte> bytes = readWholeFile(fileName);
   auto model = ppt::readPresentation(formats::Bytes(bytes), now());
   if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
