@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "office/powerpoint/application.h"
@@ -23,13 +24,16 @@ using namespace plexidune;
 using namespace plexidune::automation;
 
 const char kUsage[] =
-    "usage: plexidune-convert [--markers] [--trace] PRESENTATION.ppt...\n"
+    "usage: plexidune-convert [--markers] [--all-text] [--trace] PRESENTATION.ppt...\n"
     "\n"
     "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
     "the speaker notes, slide by slide) into a Word 97-2003 document saved beside it:\n"
     "talk.ppt gives talk.ppt.Plexidune.doc.\n"
     "\n"
     "  --markers   write the separator markers (Page No., WordsFromSlide, WordsFromNotePage)\n"
+    "  --all-text  also write the text inside groups, the master's text and footers each\n"
+    "              slide shows (before the slide's) and the slide's comments (after its notes,\n"
+    "              as \"Author: text\"; marked WordsFromComments with --markers)\n"
     "  --trace     write the whole automation conversation to standard error\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
@@ -122,7 +126,7 @@ void endProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool markers = false, trace = false;
+  bool markers = false, trace = false, allText = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -134,6 +138,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--markers") {
       markers = true;
+    } else if (arg == "--all-text") {
+      allText = true;
     } else if (arg == "--trace") {
       trace = true;
     } else if (arg == "--") {
@@ -172,7 +178,10 @@ int main(int argc, char** argv) {
     PresentationPath = ec ? utf16(file) : fromPath(absolute);
     conversion::LaunchApplications();
     ConverterHost host(markers, file);
-    conversion::ConvertSlides(host);
+    if (allText)
+      conversion::ConvertAllText(host);
+    else
+      conversion::ConvertSlides(host);
     anyFailed = anyFailed || !host.succeeded();
     endProgram();
   }

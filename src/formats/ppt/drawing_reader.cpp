@@ -223,8 +223,12 @@ void scaleToSlide(std::vector<std::int32_t>& widths, const ShapeParts& group) {
     width = static_cast<std::int32_t>(std::clamp(width * slide / frame, 0.0, 2147483647.0));
 }
 
-// A group: its first SpContainer describes the group itself, the rest are its members.
-Shape groupFrom(Bytes spgrContainer, const DrawingContext& context) {
+// Groups nest no deeper than this; a file that claims more is damaged or hostile.
+constexpr int kMaxGroupDepth = 32;
+
+// A group: its first SpContainer describes the group itself, the rest are its members,
+// shapes and groups in their drawing order.
+Shape groupFrom(Bytes spgrContainer, const DrawingContext& context, int depth) {
   Shape shape;
   shape.kind = ShapeKind::Group;
   RecordReader reader(spgrContainer);
@@ -232,7 +236,16 @@ Shape groupFrom(Bytes spgrContainer, const DrawingContext& context) {
   if (!first || first->type != rt::SpContainer) return shape;
   ShapeParts group = readParts(first->body);
   shape.shapeId = group.shapeId;
-  if (!group.properties.find(property::TableProperties)) return shape;
+  if (!group.properties.find(property::TableProperties)) {
+    if (depth >= kMaxGroupDepth) return shape;
+    while (auto member = reader.next()) {
+      if (member->type == rt::SpContainer)
+        shape.members.push_back(shapeFrom(readParts(member->body), context));
+      else if (member->type == rt::SpgrContainer)
+        shape.members.push_back(groupFrom(member->body, context, depth + 1));
+    }
+    return shape;
+  }
 
   shape.kind = ShapeKind::Table;
   std::vector<CellBox> cells;
@@ -269,7 +282,7 @@ std::vector<Shape> readDrawing(Bytes drawing, const DrawingContext& context) {
                                    shapes.push_back(shapeFrom(readParts(record.body), context));
                                  } else if (record.type == rt::SpgrContainer) {
                                    first = false;
-                                   shapes.push_back(groupFrom(record.body, context));
+                                   shapes.push_back(groupFrom(record.body, context, 1));
                                  }
                                });
   return shapes;
