@@ -2,6 +2,7 @@
 // conversation, and the run itself.
 #include "convert/run_one.h"
 
+#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "office/powerpoint/application.h"
@@ -120,7 +121,10 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   PresentationPath = fromPath(job.presentation);
   conversion::LaunchApplications();
   ConverterHost host(options.markers, job.name);
-  conversion::ConvertSlides(host);
+  if (options.allText)
+    conversion::ConvertAllText(host);
+  else
+    conversion::ConvertSlides(host);
   RunEnd end = host.end();
   if (end.closing.empty()) end.closing = failureMessage(job.name, "the run ended without a word");
   return end;

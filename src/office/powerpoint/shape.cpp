@@ -3,6 +3,8 @@
 
 #include "office/powerpoint/answers.h"
 #include "office/powerpoint/clipboard_copy.h"
+#include "office/powerpoint/group_shapes.h"
+#include "office/powerpoint/placeholder_format.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
 #include "office/powerpoint/text_frame.h"
@@ -84,6 +86,22 @@ const MemberTable<Shape>& Shape::members() {
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return static_cast<std::int32_t>(s.shape(u"Id").shapeId);
+             })
+        .get(u"GroupItems",
+             [](Shape& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               if (s.shape(u"GroupItems").kind != ppt::ShapeKind::Group)
+                 throw invalidRequest(u"Shape.GroupItems",
+                                      u"This member can only be accessed for a group.");
+               return ObjectRef(std::make_shared<GroupShapes>(s.address_));
+             })
+        .get(u"PlaceholderFormat",
+             [](Shape& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               if (s.shape(u"PlaceholderFormat").kind != ppt::ShapeKind::Placeholder)
+                 throw invalidRequest(u"Shape.PlaceholderFormat",
+                                      u"This shape is not a placeholder.");
+               return ObjectRef(std::make_shared<PlaceholderFormat>(s.address_));
              })
         .method(u"Copy", [](Shape& s, Arguments& args) -> Variant {
           checkArguments(args, 0);
