@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
@@ -38,6 +41,25 @@ std::u16string reasonForErrno(int error) {
   }
 }
 
+// Leaves the bytes of a buffer unset when it grows: the read fills them.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
+
 // Closes the descriptor however the reading ends.
 struct Descriptor {
   int fd;
@@ -46,7 +68,7 @@ struct Descriptor {
   }
 };
 
-std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
+FileBytes readWholeFile(const std::u16string& fileName) {
   const std::string path = utf8(fileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
@@ -61,19 +83,21 @@ std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
   if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
     throw couldNotOpen(fileName, reasonForErrno(errno ? errno : EISDIR));
 
-  // The size only guides the first allocation; the loop reads whatever is really there.
-  std::vector<std::byte> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::byte chunk[1 << 16];
+  // The size only guides the first allocation; the loop reads whatever is really there,
+  // straight into the buffer, which grows while the file turns out longer.
+  FileBytes bytes(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t filled = 0;
   for (;;) {
-    ssize_t got = ::read(file.fd, chunk, sizeof chunk);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw couldNotOpen(fileName, reasonForErrno(errno));
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -126,7 +150,7 @@ std::u16string absolutePath(const std::u16string& fileName) {
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, reasonForErrno(ENOENT));
-  std::vector<std::byte> bytes = readWholeFile(fileName);
+  FileBytes bytes = readWholeFile(fileName);
   auto model = ppt::readPresentation(formats::Bytes(bytes), now());
   if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
   return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));

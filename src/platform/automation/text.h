@@ -2,6 +2,7 @@
 // comparison of member names and programmatic identifiers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ std::string utf8(std::u16string_view utf16);
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b);
+// A hash of `text` that is the same in any case: the key a member table is searched by,
+// made in one pass without an upper-cased copy.
+std::uint32_t hashIgnoringCase(std::u16string_view text);
 
 }  // namespace plexidune::automation
