@@ -44,32 +44,44 @@ std::vector<SlideListEntry> readSlideList(Bytes list) {
     if (!entries.empty()) entries.back().texts = std::move(collector.blocks());
     collector = TextBlockCollector();
   };
-  std::size_t start = 0;
-  while (start < list.size()) {
-    RecordReader reader(list.subspan(start));
-    std::size_t end = start;
-    while (auto record = reader.next()) {
-      end = start + record->offset + 8 + record->body.size();
-      if (record->type == rt::SlidePersistAtom) {
-        finish();
-        ByteCursor cursor(record->body);
-        SlideListEntry entry;
-        entry.persistId = cursor.u32().value_or(0);
-        cursor.skip(8);  // flags, number of texts
-        entry.slideId = cursor.u32().value_or(0);
-        entries.push_back(std::move(entry));
-      } else if (!entries.empty()) {
-        collector.add(*record);
-      }
-    }
-    if (!reader.damaged()) break;
-    // One broken record need not hide the slides listed after it.
-    start = findRecordHeader(list, std::max(end, start + reader.damageOffset()) + 1, 0x0000,
-                             rt::SlidePersistAtom, rt::SlidePersistAtom);
-  }
+  // One broken record need not hide the slides listed after it.
+  forEachRecordResynchronising(list, 0x0000, rt::SlidePersistAtom, rt::SlidePersistAtom,
+                               [&](const Record& record) {
+                                 if (record.type == rt::SlidePersistAtom) {
+                                   finish();
+                                   ByteCursor cursor(record.body);
+                                   SlideListEntry entry;
+                                   entry.persistId = cursor.u32().value_or(0);
+                                   cursor.skip(8);  // flags, number of texts
+                                   entry.slideId = cursor.u32().value_or(0);
+                                   entries.push_back(std::move(entry));
+                                 } else if (!entries.empty()) {
+                                   collector.add(record);
+                                 }
+                               });
   finish();
   return entries;
 }
+
+// The records a slide and a notes page both hold: their own header and footer settings,
+// and their drawing.
+struct PageRecords {
+  std::optional<HeadersFooters> headersFooters;
+  std::optional<Record> drawing;
+
+  // Keeps the record when it is one of these; false for any other.
+  bool take(const Record& record) {
+    if (record.type == rt::HeadersFooters) {
+      headersFooters = readHeadersFooters(record.body);
+      return true;
+    }
+    if (record.type == rt::Drawing) {
+      if (!drawing) drawing = record;
+      return true;
+    }
+    return false;
+  }
+};
 
 struct CurrentUser {
   std::uint32_t token = 0;
@@ -131,6 +143,10 @@ class Reader {
   }
   Slide readSlide(const SlideListEntry& entry, int slideNumber);
   void readNotes(std::uint32_t notesId, int slideNumber, Slide& slide);
+  // A page's shapes; its fields show its own header and footer settings where it has them.
+  std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
+                                     int slideNumber,
+                                     const HeadersFooters& presentationHeadersFooters);
 
   Bytes document_;
   const PersistDirectory& directory_;
@@ -181,11 +197,10 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   if (!container) return slide;
 
   std::uint32_t notesId = 0;
-  HeadersFooters ownHeadersFooters;
-  bool hasOwnHeadersFooters = false;
-  std::optional<Record> drawing;
+  PageRecords page;
   RecordReader reader(container->body);
   while (auto record = reader.next()) {
+    if (page.take(*record)) continue;
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
       cursor.skip(16);  // layout, master reference
@@ -193,20 +208,9 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
     } else if (record->type == rt::SlideShowSlideInfoAtom) {
       cursor.skip(10);  // time, sound, effect
       slide.hidden = cursor.u16().value_or(0) & 0x0004;
-    } else if (record->type == rt::HeadersFooters) {
-      ownHeadersFooters = readHeadersFooters(record->body);
-      hasOwnHeadersFooters = true;
-    } else if (record->type == rt::Drawing && !drawing) {
-      drawing = *record;
     }
   }
-  DrawingContext context;
-  context.outlineTexts = &entry.texts;
-  context.fields.slideNumber = slideNumber;
-  context.fields.headersFooters = hasOwnHeadersFooters ? &ownHeadersFooters : &slideHeadersFooters_;
-  context.fields.now = options_;
-  context.fields.budget = &budget_;
-  if (drawing) slide.shapes = readDrawing(drawing->body, context);
+  slide.shapes = readPageDrawing(page, entry.texts, slideNumber, slideHeadersFooters_);
   if (notesId != 0) readNotes(notesId, slideNumber, slide);
   return slide;
 }
@@ -217,25 +221,24 @@ void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
   auto container = persistRecord(entry->second.persistId, rt::Notes);
   if (!container) return;
   slide.hasNotes = true;
-  HeadersFooters ownHeadersFooters;
-  bool hasOwnHeadersFooters = false;
-  std::optional<Record> drawing;
+  PageRecords page;
   RecordReader reader(container->body);
-  while (auto record = reader.next()) {
-    if (record->type == rt::HeadersFooters) {
-      ownHeadersFooters = readHeadersFooters(record->body);
-      hasOwnHeadersFooters = true;
-    } else if (record->type == rt::Drawing && !drawing) {
-      drawing = *record;
-    }
-  }
+  while (auto record = reader.next()) page.take(*record);
+  slide.notesShapes = readPageDrawing(page, entry->second.texts, slideNumber, notesHeadersFooters_);
+}
+
+std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
+                                           const std::vector<TextBlock>& texts, int slideNumber,
+                                           const HeadersFooters& presentationHeadersFooters) {
+  if (!page.drawing) return {};
   DrawingContext context;
-  context.outlineTexts = &entry->second.texts;
+  context.outlineTexts = &texts;
   context.fields.slideNumber = slideNumber;
-  context.fields.headersFooters = hasOwnHeadersFooters ? &ownHeadersFooters : &notesHeadersFooters_;
+  context.fields.headersFooters =
+      page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
   context.fields.budget = &budget_;
-  if (drawing) slide.notesShapes = readDrawing(drawing->body, context);
+  return readDrawing(page.drawing->body, context);
 }
 
 Error fromCompoundFile(const Error& error) {
@@ -252,32 +255,44 @@ Error fromCompoundFile(const Error& error) {
   }
 }
 
-}  // namespace
+// A dual-format file keeps PowerPoint 95's streams at the root and a whole PowerPoint 97
+// document in this storage, which PowerPoint 97 and later read instead.
+constexpr std::u16string_view kDualStorage = u"PP97_DUALSTORAGE";
 
-Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
-  auto compound = cfb::CompoundFileReader::open(file);
-  if (!compound) return fromCompoundFile(compound.error());
-  const cfb::CompoundFileReader& cf = *compound;
+bool holds(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name,
+           cfb::EntryType type) {
+  auto id = cf.find(storage, name);
+  return id && *id != cfb::CompoundFileReader::kNoEntry && cf.entries()[*id].type == type;
+}
 
-  auto documentId = cf.find(cf.rootId(), u"PowerPoint Document");
-  if (!documentId) return fromCompoundFile(documentId.error());
-  if (*documentId == cfb::CompoundFileReader::kNoEntry) {
-    auto oldDocument = cf.find(cf.rootId(), u"PP40");
-    if (oldDocument && *oldDocument != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-    auto package = cf.find(cf.rootId(), u"EncryptedPackage");
-    if (package && *package != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::Encrypted, "the file is password-protected");
-    return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
-  }
-  if (cf.entries()[*documentId].type != cfb::EntryType::Stream)
-    return damaged("its PowerPoint Document entry is a storage, not a stream");
-  auto documentStream = cf.read(*documentId);
-  if (!documentStream) return fromCompoundFile(documentStream.error());
-  Bytes document = documentStream->bytes();
+// The storage whose streams hold the presentation: the root, or a dual-format file's
+// PowerPoint 97 storage.
+std::uint32_t presentationStorage(const cfb::CompoundFileReader& cf) {
+  auto dual = cf.find(cf.rootId(), kDualStorage);
+  if (dual && *dual != cfb::CompoundFileReader::kNoEntry &&
+      cf.entries()[*dual].type == cfb::EntryType::Storage &&
+      holds(cf, *dual, u"PowerPoint Document", cfb::EntryType::Stream))
+    return *dual;
+  return cf.rootId();
+}
 
+// Why a storage without a PowerPoint Document stream cannot be read.
+Error noDocumentStream(const cfb::CompoundFileReader& cf) {
+  if (holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Stream) ||
+      holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Storage))
+    return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
+  auto package = cf.find(cf.rootId(), u"EncryptedPackage");
+  if (package && *package != cfb::CompoundFileReader::kNoEntry)
+    return refuse(Refusal::Encrypted, "the file is password-protected");
+  return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
+}
+
+// The Current User stream of the storage, when it is PowerPoint 97's; a refusal when it says
+// the file is older.
+Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFileReader& cf,
+                                                         std::uint32_t storage) {
   std::optional<CurrentUser> currentUser;
-  auto userId = cf.find(cf.rootId(), u"Current User");
+  auto userId = cf.find(storage, u"Current User");
   if (userId && *userId != cfb::CompoundFileReader::kNoEntry) {
     auto userStream = cf.read(*userId);
     if (userStream) {
@@ -291,29 +306,72 @@ Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
   }
   if (!currentUser) {
     // PowerPoint 95 kept its persist directory in a stream of its own.
-    auto oldDirectory = cf.find(cf.rootId(), u"PersistentStorage Directory");
+    auto oldDirectory = cf.find(storage, u"PersistentStorage Directory");
     if (oldDirectory && *oldDirectory != cfb::CompoundFileReader::kNoEntry)
       return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
   }
-  if (currentUser && currentUser->token == kEncryptedToken)
+  return currentUser;
+}
+
+// The persist directory of the newest edit, found through the Current User's offset, or
+// through the last edit in the stream when that is stale; when the chain of edits is broken
+// or leads to no document, what the stream's own records still say.
+Result<PersistDirectory> findPersistDirectory(Bytes document,
+                                              const std::optional<CurrentUser>& currentUser) {
+  std::optional<std::uint32_t> editOffset;
+  if (currentUser && currentUser->token == kPlainToken)
+    editOffset = currentUser->currentEditOffset;
+  else
+    editOffset = lastUserEdit(document);
+
+  std::optional<Result<PersistDirectory>> chained;
+  if (editOffset) {
+    chained = readPersistDirectory(document, *editOffset);
+    if (!*chained && currentUser) {
+      // A stale Current User offset: fall back on the newest edit the stream holds.
+      if (auto last = lastUserEdit(document); last && *last != *editOffset)
+        chained = readPersistDirectory(document, *last);
+    }
+    if (*chained && findsDocument(document, **chained)) return std::move(*chained);
+  }
+  auto recovered = recoverPersistDirectory(document);
+  if (recovered) return recovered;
+  if (!chained) return damaged("no user edit found in the PowerPoint Document stream");
+  if (!*chained) return damaged(chained->error().message);
+  // The chain was sound; the reader says which document record is missing.
+  return std::move(*chained);
+}
+
+}  // namespace
+
+Result<std::uint64_t> presentationSize(Bytes head) {
+  auto size = cfb::CompoundFileReader::reachableSize(head);
+  if (!size) return fromCompoundFile(size.error());
+  return *size;
+}
+
+Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
+  auto compound = cfb::CompoundFileReader::open(file);
+  if (!compound) return fromCompoundFile(compound.error());
+  const cfb::CompoundFileReader& cf = *compound;
+  const std::uint32_t storage = presentationStorage(cf);
+
+  auto documentId = cf.find(storage, u"PowerPoint Document");
+  if (!documentId) return fromCompoundFile(documentId.error());
+  if (*documentId == cfb::CompoundFileReader::kNoEntry) return noDocumentStream(cf);
+  if (cf.entries()[*documentId].type != cfb::EntryType::Stream)
+    return damaged("its PowerPoint Document entry is a storage, not a stream");
+  auto documentStream = cf.read(*documentId);
+  if (!documentStream) return fromCompoundFile(documentStream.error());
+  Bytes document = documentStream->bytes();
+
+  auto currentUser = readCurrentUserStream(cf, storage);
+  if (!currentUser) return currentUser.error();
+  if (*currentUser && (*currentUser)->token == kEncryptedToken)
     return refuse(Refusal::Encrypted, "the file is password-protected");
 
-  std::uint32_t editOffset = 0;
-  if (currentUser && currentUser->token == kPlainToken) {
-    editOffset = currentUser->currentEditOffset;
-  } else if (auto last = lastUserEdit(document)) {
-    editOffset = *last;
-  } else {
-    return damaged("no user edit found in the PowerPoint Document stream");
-  }
-  auto directory = readPersistDirectory(document, editOffset);
-  if (!directory && currentUser) {
-    // A stale Current User offset: fall back on the newest edit the stream holds.
-    if (auto last = lastUserEdit(document); last && *last != editOffset)
-      directory = readPersistDirectory(document, *last);
-  }
-  if (!directory) return damaged(directory.error().message);
-
+  auto directory = findPersistDirectory(document, *currentUser);
+  if (!directory) return directory.error();
   if (directory->encryptionPersistId) {
     if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
       auto record = recordAt(document, *offset);

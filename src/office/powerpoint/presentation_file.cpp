@@ -1,20 +1,14 @@
 // Reading the file, and putting the reader's refusals into a user's words.
 #include "office/powerpoint/presentation_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
+#include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/text.h"
 
@@ -25,95 +19,6 @@ using automation::utf16;
 using automation::utf8;
 
 namespace {
-
-std::u16string reasonForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return u"the file does not exist.";
-    case EACCES:
-    case EPERM:
-      return u"you do not have permission to read the file.";
-    case EISDIR:
-      return u"it is a folder, not a file.";
-    default:
-      return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
-  }
-}
-
-// Leaves the bytes of a buffer unset when it grows: the read fills them.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <typename U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-};
-
-using FileBytes = std::vector<std::byte, UninitializedAllocator<std::byte>>;
-
-// Closes the descriptor however the reading ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-FileBytes readWholeFile(const std::u16string& fileName) {
-  const std::string path = utf8(fileName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
-  // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
-
-  // Read-only and without any lock, so another program may hold it open or write it.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, reasonForErrno(errno ? errno : EISDIR));
-
-  // The size only guides the first allocation; the loop reads whatever is really there,
-  // straight into the buffer, which grows while the file turns out longer.
-  FileBytes bytes(static_cast<std::size_t>(info.st_size) + 1);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw couldNotOpen(fileName, reasonForErrno(errno));
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
-ppt::ReadOptions now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  ppt::ReadOptions options;
-  options.year = local.tm_year + 1900;
-  options.month = local.tm_mon + 1;
-  options.day = local.tm_mday;
-  options.hour = local.tm_hour;
-  options.minute = local.tm_min;
-  options.second = local.tm_sec;
-  return options;
-}
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -140,20 +45,74 @@ std::u16string reasonForRefusal(const formats::Error& error) {
   }
 }
 
+// A PowerPoint 97-2003 file is a compound file of 512-byte sectors, which is never larger.
+constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
+constexpr std::size_t kHeaderSize = 512;
+
+std::u16string tooLarge(std::uint64_t size) {
+  const std::string gigabytes =
+      std::to_string(size >> 30) + "." +
+      std::to_string(((size & ((std::uint64_t{1} << 30) - 1)) * 10) >> 30);
+  return u"the file is " + utf16(gigabytes) +
+         u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
+}
+
+// What kind of file it is and its header first; then only the bytes its compound file's own
+// structure can reach, never more than the size the file had when it was opened.
+std::vector<std::byte> readPresentationBytes(const std::u16string& fileName) {
+  ReadOnlyFile file(fileName);
+  const std::uint64_t size = file.size();
+  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
+
+  std::vector<std::byte> bytes(kHeaderSize);
+  std::size_t got = file.readAt(bytes.data(), kHeaderSize, 0);
+  // The system's own files (/proc, /sys) call themselves empty and yet go on without end.
+  if (size == 0 && got > 0)
+    throw couldNotOpen(
+        fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
+  got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
+  bytes.resize(got);
+  auto wanted = ppt::presentationSize(formats::Bytes(bytes));
+  if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
+  const std::uint64_t total = std::min(size, *wanted);
+  if (total > got) {
+    bytes.resize(static_cast<std::size_t>(total));
+    got += file.readAt(bytes.data() + got, bytes.size() - got, got);
+    bytes.resize(got);  // the file may have shrunk since
+  }
+  return bytes;
+}
+
+ppt::ReadOptions now() {
+  std::tm local = localTimeNow();
+  ppt::ReadOptions options;
+  options.year = local.tm_year + 1900;
+  options.month = local.tm_mon + 1;
+  options.day = local.tm_mday;
+  options.hour = local.tm_hour;
+  options.minute = local.tm_min;
+  options.second = local.tm_sec;
+  return options;
+}
+
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
-  auto absolute = std::filesystem::absolute(std::filesystem::path(utf8(fileName)), ec);
-  return ec ? fileName : utf16(absolute.lexically_normal().string());
+  auto absolute = std::filesystem::absolute(automation::toPath(fileName), ec);
+  return ec ? fileName : automation::fromPath(absolute.lexically_normal());
 }
 
 }  // namespace
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
-  if (fileName.empty()) throw couldNotOpen(fileName, reasonForErrno(ENOENT));
-  FileBytes bytes = readWholeFile(fileName);
-  auto model = ppt::readPresentation(formats::Bytes(bytes), now());
-  if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
-  return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
+  try {
+    std::vector<std::byte> bytes = readPresentationBytes(fileName);
+    auto model = ppt::readPresentation(formats::Bytes(bytes), now());
+    if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
+    return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  } catch (const std::bad_alloc&) {
+    throw couldNotOpen(fileName, u"there is not enough memory to read the file.");
+  }
 }
 
 }  // namespace plexidune::powerpoint
