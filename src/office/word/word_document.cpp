@@ -126,9 +126,13 @@ const MemberTable<Document>& Document::members() {
   return table;
 }
 
-Variant Document::invoke(std::u16string_view member, CallKind kind, Arguments& args) {
-  ensureOpen();
-  return Dispatch<Document>::invoke(member, kind, args);
+CallResult Document::tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) {
+  try {
+    ensureOpen();
+  } catch (AutomationError& failure) {
+    return std::move(failure);
+  }
+  return Dispatch<Document>::tryInvoke(member, kind, args);
 }
 
 void Document::ensureOpen() const {
