@@ -10,7 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 corpus="$root/../shared/corpus/ppt"
 work="$root/fuzz/corpus-work"
-[ "$target" = ppt_reader_fuzz ] || work="$root/fuzz/corpus-work-$target"
+max_len=4000000
+if [ "$target" != ppt_reader_fuzz ]; then
+  work="$root/fuzz/corpus-work-$target"
+  # Streams cut to this length still hold whole edits, and run many times faster.
+  max_len=262144
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPLEXIDUNE_FUZZ=ON -DPLEXIDUNE_TESTS=OFF \
@@ -31,4 +36,4 @@ if [ -d "$corpus" ]; then
 fi
 cd "$build/findings"
 exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-  -max_len=4000000 -print_final_stats=1 "$work" $seeds
+  -max_len="$max_len" -print_final_stats=1 "$work" $seeds
