@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a profile needs, only when some are missing.
 #   scripts/deps.sh build   compiler, CMake, Ninja, GoogleTest, Qt 6
-#   scripts/deps.sh test    build, plus the independent readers the tests check against
+#   scripts/deps.sh windows the cross compiler for the Windows programs, and Wine
+#   scripts/deps.sh test    build and windows, plus the independent readers the tests check
+#                           against
 set -euo pipefail
 
 build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev)
+windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64)
 test=(libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless
-      fonts-noto-cjk xvfb xauth openbox)
+      fonts-noto-cjk xvfb xauth openbox xdotool parallel)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  windows) wanted=("${windows[@]}") ;;
+  test) wanted=("${build[@]}" "${windows[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 build|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()

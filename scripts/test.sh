@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the two configurations (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test in both.
+# Installs what is missing, builds the three configurations (plain, with AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the Windows cross build) and runs every test in each,
+# the Windows ones under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -15,3 +16,5 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+scripts/windows.sh test

@@ -1,19 +1,14 @@
 // Reading the file, and putting the reader's refusals into a user's words.
 #include "office/powerpoint/presentation_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <new>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
+#include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/text.h"
 
@@ -24,29 +19,6 @@ using automation::utf16;
 using automation::utf8;
 
 namespace {
-
-std::u16string reasonForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return u"the file does not exist.";
-    case EACCES:
-    case EPERM:
-      return u"you do not have permission to read the file.";
-    case EISDIR:
-      return u"it is a folder, not a file.";
-    default:
-      return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
-  }
-}
-
-// Closes the descriptor however the reading ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -77,22 +49,6 @@ std::u16string reasonForRefusal(const formats::Error& error) {
 constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
 constexpr std::size_t kHeaderSize = 512;
 
-// Reads up to `count` bytes at `offset`; fewer only where the file ends.
-std::size_t readAt(int fd, std::byte* into, std::size_t count, std::uint64_t offset,
-                   const std::u16string& fileName) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t got = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw couldNotOpen(fileName, reasonForErrno(errno));
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
-
 std::u16string tooLarge(std::uint64_t size) {
   const std::string gigabytes =
       std::to_string(size >> 30) + "." +
@@ -104,49 +60,31 @@ std::u16string tooLarge(std::uint64_t size) {
 // What kind of file it is and its header first; then only the bytes its compound file's own
 // structure can reach, never more than the size the file had when it was opened.
 std::vector<std::byte> readPresentationBytes(const std::u16string& fileName) {
-  const std::string path = utf8(fileName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
-  // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
-
-  // Read-only and without any lock, so another program may hold it open or write it; and
-  // without waiting, should a pipe have taken the file's place since.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (::fstat(file.fd, &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, S_ISDIR(info.st_mode)
-                                     ? reasonForErrno(EISDIR)
-                                     : u"it is not a file but a device or a pipe.");
-  const auto size = static_cast<std::uint64_t>(info.st_size);
+  ReadOnlyFile file(fileName);
+  const std::uint64_t size = file.size();
   if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
 
   std::vector<std::byte> bytes(kHeaderSize);
-  std::size_t got = readAt(file.fd, bytes.data(), kHeaderSize, 0, fileName);
+  std::size_t got = file.readAt(bytes.data(), kHeaderSize, 0);
   // The system's own files (/proc, /sys) call themselves empty and yet go on without end.
   if (size == 0 && got > 0)
     throw couldNotOpen(
         fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
-  got = std::min<std::uint64_t>(got, size);
+  got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
   bytes.resize(got);
   auto wanted = ppt::presentationSize(formats::Bytes(bytes));
   if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
   const std::uint64_t total = std::min(size, *wanted);
   if (total > got) {
     bytes.resize(static_cast<std::size_t>(total));
-    got += readAt(file.fd, bytes.data() + got, bytes.size() - got, got, fileName);
+    got += file.readAt(bytes.data() + got, bytes.size() - got, got);
     bytes.resize(got);  // the file may have shrunk since
   }
   return bytes;
 }
 
 ppt::ReadOptions now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
+  std::tm local = localTimeNow();
   ppt::ReadOptions options;
   options.year = local.tm_year + 1900;
   options.month = local.tm_mon + 1;
@@ -159,14 +97,14 @@ ppt::ReadOptions now() {
 
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
-  auto absolute = std::filesystem::absolute(std::filesystem::path(utf8(fileName)), ec);
-  return ec ? fileName : utf16(absolute.lexically_normal().string());
+  auto absolute = std::filesystem::absolute(automation::toPath(fileName), ec);
+  return ec ? fileName : automation::fromPath(absolute.lexically_normal());
 }
 
 }  // namespace
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
-  if (fileName.empty()) throw couldNotOpen(fileName, reasonForErrno(ENOENT));
+  if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   try {
     std::vector<std::byte> bytes = readPresentationBytes(fileName);
     auto model = ppt::readPresentation(formats::Bytes(bytes), now());

@@ -10,8 +10,8 @@
 
 namespace plexidune::powerpoint {
 
-// The presentation in `fileName`, or AutomationError kUnspecifiedError naming the file and
-// saying why it could not be opened. The file is never written or locked.
+// The presentation in `fileName`, or AutomationError PowerPointError::Unspecified naming the file
+// and saying why it could not be opened. The file is never written or locked.
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName);
 
 }  // namespace plexidune::powerpoint

@@ -9,6 +9,7 @@
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
+#include "office/word/save_location.h"
 #include "office/word/word_application.h"
 #include "office/word/word_errors.h"
 #include "platform/clipboard/clipboard.h"
@@ -155,11 +156,12 @@ void Document::saveAs(std::u16string_view fileName) {
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
-  fs::path target = fs::absolute(fs::path(utf8(fileName)), ec);
+  fs::path target = fs::absolute(automation::toPath(fileName), ec);
   if (ec)
     throw cannotSave(WordError::CommandFailed, utf8(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
+  if (saveLocation) target = saveLocation(target);
 
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
@@ -167,10 +169,10 @@ void Document::saveAs(std::u16string_view fileName) {
   auto bytes = formats::doc::writeDocument(model_, info);
 
   if (auto failure = saveAtomically(target, bytes))
-    throw cannotSave(errorFor(failure->kind), target.string(), failure->reason);
-  fullName_ = utf16(target.string());
-  name_ = utf16(target.filename().string());
-  path_ = utf16(target.parent_path().string());
+    throw cannotSave(errorFor(failure->kind), utf8(automation::fromPath(target)), failure->reason);
+  fullName_ = automation::fromPath(target);
+  name_ = automation::fromPath(target.filename());
+  path_ = automation::fromPath(target.parent_path());
 }
 
 void Document::close() {

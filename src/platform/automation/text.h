@@ -2,6 +2,7 @@
 // comparison of member names and programmatic identifiers.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace plexidune::automation {
 
 std::u16string utf16(std::string_view utf8);
 std::string utf8(std::u16string_view utf16);
+
+// A file name as the system's own path, and back: UTF-8 bytes on Linux, UTF-16 on Windows,
+// so that no name is squeezed through a narrow code page on the way.
+std::filesystem::path toPath(std::u16string_view name);
+std::u16string fromPath(const std::filesystem::path& path);
 
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);

@@ -1,5 +1,7 @@
 // Every presentation of the shared corpus is read or refused with its expected verdict,
 // and a handful of them read exactly as checked against an independent reader.
+#include "support/corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = PLEXIDUNE_CORPUS_DIR;
+const fs::path kCorpus = plexidune::testing::corpusFolder();
 const fs::path kExpected = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "expected";
 
 // The files meant to be refused; every other file of the corpus must be read.
@@ -103,7 +105,7 @@ std::string describe(const Presentation& presentation) {
 }
 
 TEST(Corpus, EveryFileIsReadOrRefusedAsExpected) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".ppt") continue;
@@ -156,7 +158,7 @@ TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
 class CorpusTexts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusTexts, MatchTheCheckedExpectation) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   const std::string name = GetParam();
   auto bytes = load(kCorpus / (name + ".ppt"));
   ASSERT_FALSE(bytes.empty()) << name << ".ppt is missing from the corpus";

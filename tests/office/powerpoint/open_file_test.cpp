@@ -16,6 +16,8 @@
 
 #include "platform/automation/enumerator.h"
 #include "powerpoint_test_support.h"
+#include "support/corpus.h"
+#include "support/unprivileged.h"
 
 namespace powerpoint_test {
 namespace {
@@ -24,8 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t kOpenFailed = -2147467259;
 
-const fs::path kFixture = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "two-slides.ppt";
-const fs::path kCorpus = PLEXIDUNE_CORPUS_DIR;
+const fs::path kFixture = plexidune::testing::dataFolder() / "ppt" / "two-slides.ppt";
+const fs::path kCorpus = plexidune::testing::corpusFolder();
 
 Variant open(const ObjectRef& app, const fs::path& file) {
   std::u16string name = utf16(file.string());
@@ -268,7 +270,7 @@ TEST_F(PowerPointTest, RunningOutOfMemoryIsAnOrdinaryFailureToRead) {
 #endif
 
 TEST_F(PowerPointTest, AFileWithoutReadPermissionIsRefusedSo) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, every file is readable";
+  PLEXIDUNE_RUN_UNPRIVILEGED();
   ScratchFolder scratch;
   fs::path locked = scratch.path() / "locked.ppt";
   fs::copy_file(kFixture, locked);
@@ -279,7 +281,7 @@ TEST_F(PowerPointTest, AFileWithoutReadPermissionIsRefusedSo) {
 }
 
 TEST_F(PowerPointTest, CorpusFilesThatArePasswordProtectedOrTooOld) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the corpus is not at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   const struct {
     const char* name;
     std::u16string reason;
@@ -302,7 +304,7 @@ TEST_F(PowerPointTest, CorpusFilesThatArePasswordProtectedOrTooOld) {
 // Every corpus file either opens and can be walked as the run walks it, or is refused with
 // the file named; nothing else escapes.
 TEST_F(PowerPointTest, EveryCorpusFileOpensAndWalksOrIsRefusedByName) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the corpus is not at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".ppt") continue;
     SCOPED_TRACE(entry.path().filename().string());
@@ -320,8 +322,9 @@ TEST_F(PowerPointTest, EveryCorpusFileOpensAndWalksOrIsRefusedByName) {
 }
 
 TEST_F(PowerPointTest, ACorpusTableIsCopiedWithItsGrid) {
+  PLEXIDUNE_REQUIRE_CORPUS();
   const fs::path file = kCorpus / "table_test.ppt";
-  if (!fs::exists(file)) GTEST_SKIP() << "the corpus is not at " << kCorpus;
+  ASSERT_TRUE(fs::exists(file)) << file;
   open(app, file);
   plexidune::clipboard::setContent({});
   walkLikeTheRun(app);

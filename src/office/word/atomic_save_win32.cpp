@@ -1,0 +1,149 @@
+// The atomic save over Win32 calls: CREATE_NEW for a temporary no one else holds,
+// FlushFileBuffers before the move so a crash cannot leave a renamed but empty file, and
+// MoveFileExW with write-through to give the temporary the target's name in one step; the
+// temporary is deleted on every path that does not reach the move.
+#include <windows.h>
+
+#include <random>
+#include <string>
+
+#include "office/word/atomic_save.h"
+#include "platform/automation/text.h"
+
+namespace plexidune::word {
+
+namespace fs = std::filesystem;
+using automation::fromPath;
+using automation::utf8;
+
+namespace {
+
+std::string quoted(const fs::path& path) { return "\"" + utf8(fromPath(path)) + "\""; }
+
+std::string systemText(DWORD error) {
+  wchar_t* text = nullptr;
+  DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string out;
+  if (size && text) out.assign(text, text + size);
+  if (text) LocalFree(text);
+  while (!out.empty() &&
+         (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' ' || out.back() == u'.'))
+    out.pop_back();
+  return out.empty() ? "system error " + std::to_string(error) : utf8(out);
+}
+
+SaveFailure failure(DWORD error, const std::string& what, const fs::path& folder) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return {SaveFailure::Kind::PermissionDenied,
+              "permission to write in the folder " + quoted(folder) + " was denied"};
+    case ERROR_WRITE_PROTECT:
+      return {SaveFailure::Kind::PermissionDenied,
+              "the folder " + quoted(folder) + " is on a read-only disk"};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return {SaveFailure::Kind::SystemError, "the disk is full"};
+    case ERROR_FILE_TOO_LARGE:
+      return {SaveFailure::Kind::SystemError, "the file is larger than the system allows"};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {SaveFailure::Kind::BadName, "the file name is too long"};
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+      return {SaveFailure::Kind::BadName, "the folder " + quoted(folder) + " does not exist"};
+    case ERROR_DIRECTORY:
+      return {SaveFailure::Kind::BadName, "a part of the path is not a folder"};
+    case ERROR_INVALID_NAME:
+      return {SaveFailure::Kind::BadName, "the name is not one Windows allows"};
+    default:
+      return {SaveFailure::Kind::SystemError, what + " failed: " + systemText(error)};
+  }
+}
+
+// A name beside the target that no other save is using: the process id and a per-process
+// count tell concurrent saves apart, the random part guards against a stale leftover.
+fs::path temporaryBeside(const fs::path& target) {
+  static unsigned counter = 0;
+  static std::mt19937_64 random{std::random_device{}()};
+  wchar_t name[64];
+  swprintf(name, 64, L".~save-%lu-%u-%08llx.tmp", GetCurrentProcessId(), counter++,
+           static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+  return target.parent_path() / name;
+}
+
+bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+    if (written == 0) {
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    bytes = bytes.subspan(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SaveFailure> saveAtomically(const fs::path& target,
+                                          std::span<const std::byte> bytes) {
+  if (target.empty() || !target.has_filename()) {
+    DWORD attributes =
+        target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
+    return SaveFailure{SaveFailure::Kind::BadName, "the path ends without a file name"};
+  }
+  const fs::path folder = target.parent_path();
+  const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
+  if (folderAttributes == INVALID_FILE_ATTRIBUTES)
+    return SaveFailure{SaveFailure::Kind::BadName,
+                       "the folder " + quoted(folder) + " does not exist"};
+  if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return SaveFailure{SaveFailure::Kind::BadName, quoted(folder) + " is not a folder"};
+  const DWORD targetAttributes = GetFileAttributesW(target.c_str());
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+    if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
+    // Replacing by a move would get past the file's own read-only mark, which Word respects.
+    if (targetAttributes & FILE_ATTRIBUTE_READONLY)
+      return SaveFailure{SaveFailure::Kind::PermissionDenied, "the file is read-only"};
+  }
+
+  fs::path temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = temporaryBeside(target);
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        return failure(error, "creating the file", folder);
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE)
+    return SaveFailure{SaveFailure::Kind::SystemError, "no temporary name was free"};
+
+  auto abandon = [&](DWORD error, const char* what) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DeleteFileW(temporary.c_str());
+    return failure(error, what, folder);
+  };
+  if (!writeAll(file, bytes)) return abandon(GetLastError(), "writing");
+  if (!FlushFileBuffers(file)) return abandon(GetLastError(), "flushing to disk");
+  BOOL closed = CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  if (!closed) return abandon(GetLastError(), "closing");
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return abandon(GetLastError(), "renaming");
+  return std::nullopt;
+}
+
+}  // namespace plexidune::word
