@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "platform/forms/native_control.h"
+#include "qt_test_environment.h"
 #endif
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
