@@ -20,6 +20,7 @@
 
 #include "convert/jobs.h"
 #include "convert/run_one.h"
+#include "office/word/atomic_save.h"
 
 namespace plexidune::convert {
 
@@ -80,8 +81,20 @@ struct Progress {
   const MessageSink sink = [fd](bool error, const std::string& text) {
     sendFrame(fd, error ? kErr : kOut, text);
   };
+  // The waiting for the disk overlaps with the next runs: once the document is written, the
+  // run's place goes to the next job while this worker waits for its data; the folder is
+  // flushed by the parent, once for every document renamed into it in the meantime.
+  bool placeGiven = false;
+  const auto givePlace = [&] {
+    if (!placeGiven) sendFrame(fd, kRunOver, {});
+    placeGiven = true;
+  };
+  word::saveWaits.flushing = givePlace;
+  word::saveWaits.flushFolderLater = [fd](const fs::path& folder) {
+    sendFrame(fd, kFlushFolder, folder.native());
+  };
   const RunEnd end = runOne(job, options, sink);
-  sendFrame(fd, kRunOver, {});
+  givePlace();
   sendFrame(fd, end.converted ? kClosingOut : kClosingErr, end.closing);
   ::close(fd);
   _exit(end.converted ? 0 : 1);
@@ -110,6 +123,10 @@ class Pool {
       : batch_(batch), options_(options), report_(report), jobs_(batch.jobs.size()) {}
 
   void run() {
+    // A folder made for the documents is there to stay only once its own folder is flushed.
+    std::set<fs::path> parents;
+    for (const auto& made : batch_.newFolders) parents.insert(made.parent_path());
+    for (const auto& folder : parents) flushFolder(folder);
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
       while (places_ < options_.jobs && next_ < n) start(next_++);

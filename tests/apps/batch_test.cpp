@@ -189,6 +189,10 @@ TEST_F(BatchTest, ParallelWorkersKeepTheOrderAndAFailureToItsOwnDeck) {
       // missing
     } else if (i == 7) {
       std::ofstream(dir_ / name) << std::string(4096, '\0');
+    } else if (i == 4) {
+      // a good deck whose document cannot be saved: its name is taken by a folder
+      fs::copy_file(kFixture, dir_ / name);
+      fs::create_directory(dir_ / (name + ".Plexidune.doc"));
     } else {
       fs::copy_file(kFixture, dir_ / name);
     }
@@ -202,20 +206,28 @@ TEST_F(BatchTest, ParallelWorkersKeepTheOrderAndAFailureToItsOwnDeck) {
   std::vector<std::string> expectedOut;
   for (std::size_t i = 0; i < names.size(); ++i) {
     expectedOut.push_back("[" + std::to_string(i + 1) + "/9] " + names[i]);
-    if (i != 2 && i != 5 && i != 7) expectedOut.push_back("OK,All Done.");
+    if (i != 2 && i != 4 && i != 5 && i != 7) expectedOut.push_back("OK,All Done.");
   }
   EXPECT_EQ(lines(o.out), expectedOut);
-  // Standard error: the three failures in order, then the summary.
-  const std::vector<std::string> err = lines(o.err);
-  ASSERT_EQ(err.size(), 4u) << o.err;
-  EXPECT_EQ(err[0].rfind("plexidune-convert: deck2.ppt: ", 0), 0u) << err[0];
-  EXPECT_EQ(err[1].rfind("plexidune-convert: deck5.ppt: ", 0), 0u) << err[1];
-  EXPECT_EQ(err[2].rfind("plexidune-convert: deck7.ppt: ", 0), 0u) << err[2];
+  // Standard error: the four failures in order, each on its own line, then the summary.
+  std::vector<std::string> err = lines(o.err);
+  ASSERT_FALSE(err.empty());
   EXPECT_TRUE(std::regex_match(
-      err[3], std::regex(R"(plexidune-convert: 6 converted, 3 failed, [0-9.]+ s)")))
-      << err[3];
+      err.back(), std::regex(R"(plexidune-convert: 5 converted, 4 failed, [0-9.]+ s)")))
+      << err.back();
+  err.pop_back();
+  std::vector<std::string> failedNames;
+  for (const auto& l : err) {
+    std::smatch m;
+    if (std::regex_search(l, m, std::regex(R"(^plexidune-convert: (deck\d\.ppt): )")))
+      failedNames.push_back(m[1]);
+  }
+  EXPECT_EQ(failedNames,
+            (std::vector<std::string>{"deck2.ppt", "deck4.ppt", "deck5.ppt", "deck7.ppt"}))
+      << o.err;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (i != 2 && i != 5 && i != 7) expectWholeDocument(dir_ / (names[i] + ".Plexidune.doc"));
+    if (i != 2 && i != 4 && i != 5 && i != 7)
+      expectWholeDocument(dir_ / (names[i] + ".Plexidune.doc"));
   for (const auto& f : filesBelow(dir_))
     EXPECT_EQ(f.find(".~save"), std::string::npos) << "a temporary was left: " << f;
 }
