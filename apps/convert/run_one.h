@@ -34,7 +34,8 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink);
 std::string failureMessage(const std::string& name, const std::string& why);
 
 // What the end of the program would leave behind for the next run in the same process:
-// nothing. Only a host that runs several presentations in one process needs it.
+// nothing, as a new process would find it. A host that runs several presentations in one
+// process calls it after each.
 void endProgram();
 
 }  // namespace plexidune::convert
