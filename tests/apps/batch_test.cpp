@@ -232,6 +232,40 @@ TEST_F(BatchTest, ParallelWorkersKeepTheOrderAndAFailureToItsOwnDeck) {
     EXPECT_EQ(f.find(".~save"), std::string::npos) << "a temporary was left: " << f;
 }
 
+// A worker converts many decks one after another: each must come out as a run of its own, in
+// a fresh program, makes it, with nothing of the deck before it (its tables on the clipboard,
+// its slide count, its markers) in its document.
+TEST_F(BatchTest, EachDeckOfABatchComesOutAsItsOwnRunMakesIt) {
+  if (!have("catdoc")) GTEST_SKIP() << "catdoc is not installed";
+  const fs::path generated = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "generated";
+  std::vector<std::string> names;
+  for (const char* deck : {"tables", "empty-and-hidden", "thirty-slides", "group-fields-breaks",
+                           "tables", "trailing-empty-paragraphs", "drawing-order"}) {
+    names.push_back(std::to_string(names.size()) + "-" + deck + ".ppt");
+    fs::copy_file(generated / (std::string(deck) + ".ppt"), dir_ / names.back());
+  }
+  names.push_back("sample.ppt");
+  fs::copy_file(fs::path(PLEXIDUNE_SOURCE_DIR) / "examples" / "sample.ppt", dir_ / names.back());
+  const auto text = [&](const std::string& name) {
+    return run("catdoc -d utf-8 " + quote(dir_ / (name + ".Plexidune.doc"))).out;
+  };
+  for (const bool markers : {false, true}) {
+    SCOPED_TRACE(markers ? "with markers" : "without markers");
+    const std::string options = markers ? " --markers" : "";
+    std::vector<std::string> alone;
+    for (const auto& n : names) {
+      ASSERT_EQ(run("cd " + quote(dir_) + " && " + kConverter + options + " " + n).status, 0);
+      alone.push_back(text(n));
+    }
+    std::string all;
+    for (const auto& n : names) all += " " + n;
+    // One place: the decks go through few workers, one after another.
+    const Outcome o = run("cd " + quote(dir_) + " && " + kConverter + options + " -j1" + all);
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(text(names[i]), alone[i]) << names[i];
+  }
+}
+
 TEST_F(BatchTest, TracesOfParallelRunsComeWholeAndInOrder) {
   std::vector<std::string> names;
   for (int i = 0; i < 6; ++i) {
