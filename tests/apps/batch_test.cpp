@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "converter_run.h"
+#include "support/corpus.h"
+#include "support/unprivileged.h"
 
 using namespace plexidune::testing;
 namespace fs = std::filesystem;
@@ -122,6 +124,26 @@ TEST_F(BatchTest, AnOutputFolderGetsTheDocumentsAndTheSourceStaysUntouched) {
     for (const auto& doc : c.documents) expectWholeDocument(dir_ / "out" / doc);
     EXPECT_EQ(filesBelow(src), before) << "nothing may be written beside the presentations";
   }
+}
+
+// As a user who may not write there, which root never is: the source tree is only read.
+TEST_F(BatchTest, AReadOnlyTreeIsConvertedByAUserWhoMayNotWriteInIt) {
+  PLEXIDUNE_RUN_UNPRIVILEGED();
+  const fs::path src = dir_ / "src";
+  fs::create_directories(src / "inner");
+  const fs::path fixture = plexidune::testing::dataFolder() / "ppt" / "two-slides.ppt";
+  fs::copy_file(fixture, src / "a.ppt");
+  fs::copy_file(fixture, src / "inner" / "b.ppt");
+  makeReadOnly(src);
+  const Outcome o = run("cd " + quote(dir_) + " && " + kConverter + " -q -r -o out src");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(filesBelow(dir_ / "out"),
+            (std::set<std::string>{"a.ppt.Plexidune.doc", "inner/b.ppt.Plexidune.doc"}));
+  // and beside the presentations the save is refused with the reason, as Word refuses it
+  const Outcome beside = run("cd " + quote(dir_) + " && " + kConverter + " -q src/a.ppt");
+  EXPECT_EQ(beside.status, 1);
+  EXPECT_NE(beside.err.find("permission"), std::string::npos) << beside.err;
+  EXPECT_EQ(filesBelow(src), (std::set<std::string>{"a.ppt", "inner/b.ppt"}));
 }
 
 TEST_F(BatchTest, FoldersAreWalkedInNameOrderAndOnlyWithRecursive) {
