@@ -47,19 +47,21 @@ measure() {
     times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
   done
   eval "$fresh"
-  /usr/bin/time -o "$work/time.out" -f "%M" "$@" >/dev/null 2>&1 || true
+  /usr/bin/time -o "$work/time.out" -f "%M %U %S" "$@" >/dev/null 2>&1 || true
   printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" \
     "$(tail -1 "$work/time.out")"
 }
 
+# The processor time (user + system, its workers included) is shown beside the wall clock:
+# on a machine that others load it says what the wall clock cannot.
 declare -A seconds kilobytes
 report() {  # label, command...
-  local label=$1 t m
+  local label=$1 t m u s
   shift
-  read -r t m < <(measure "$@")
+  read -r t m u s < <(measure "$@")
   seconds[$label]=$t
   kilobytes[$label]=$m
-  printf '  %-26s %9.4f s %9d KB\n' "$label" "$t" "$m"
+  printf '  %-26s %9.4f s %9d KB   cpu %6.2f s\n' "$label" "$t" "$m" "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')"
 }
 ratio() { awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
 verdict() {  # value, comparison (ge|le), target
