@@ -11,6 +11,7 @@
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/scripting/file_system_object.h"
 #include "shared/module1.h"
 
@@ -136,9 +137,13 @@ void endProgram() {
   WordApp.reset();
   PowerPointApp.reset();
   CurrentShape.reset();
+  SlideIndex = 0;
   OutputPath.clear();
   conversion::OpenFailure.reset();
   word::saveLocation = nullptr;
+  // The clipboard a new process would find: a table of this deck must never be pasted
+  // into the next one's document.
+  clipboard::setContent({});
 }
 
 }  // namespace plexidune::convert

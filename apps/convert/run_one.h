@@ -37,7 +37,8 @@ std::string failureMessage(const std::string& name, const std::string& why);
 std::string shownName(const std::string& name);
 
 // What the end of the program would leave behind for the next run in the same process:
-// nothing. Only a host that runs several presentations in one process needs it.
+// nothing, as a new process would find it. A host that runs several presentations in one
+// process calls it after each.
 void endProgram();
 
 }  // namespace plexidune::convert
