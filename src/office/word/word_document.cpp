@@ -172,8 +172,11 @@ void Document::saveAs(std::u16string_view fileName) {
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
   auto bytes = formats::doc::writeDocument(model_, info);
+  if (!bytes)
+    throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
+                     bytes.error().message);
 
-  if (auto failure = saveAtomically(target, bytes))
+  if (auto failure = saveAtomically(target, *bytes))
     throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
                      failure->reason);
   fullName_ = automation::fromPath(target);
