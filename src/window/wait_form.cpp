@@ -9,8 +9,8 @@
 #include "platform/automation/text.h"
 #include "platform/forms/end.h"
 #include "platform/forms/message_box.h"
+#include "platform/user32/user32.h"
 #include "shared/module1.h"
-#include "shared/user32.h"
 
 namespace plexidune::window {
 

@@ -63,6 +63,26 @@ bool CompoundFileReader::sameName(std::u16string_view a, std::u16string_view b) 
 }
 
 Result<CompoundFileReader> CompoundFileReader::open(Bytes file) {
+  auto header = readHeader(file);
+  if (!header) return header.error();
+  CompoundFileReader reader;
+  reader.file_ = file;
+  reader.sectorShift_ = header->sectorShift;
+  reader.miniSectorShift_ = header->miniSectorShift;
+  reader.miniCutoff_ = header->miniCutoff;
+  const std::size_t sectorSize = std::size_t{1} << header->sectorShift;
+  if (file.size() <= sectorSize) return damaged("the compound file holds no sectors");
+  reader.sectorCount_ = (file.size() - sectorSize + sectorSize - 1) >> header->sectorShift;
+
+  auto fatSectors = reader.readFatSectorList(*header);
+  if (!fatSectors) return fatSectors.error();
+  PLEXIDUNE_TRY(reader.readFat(*fatSectors));
+  PLEXIDUNE_TRY(reader.readDirectory(*header));
+  PLEXIDUNE_TRY(reader.readMiniStream(*header));
+  return reader;
+}
+
+Result<CompoundFileReader::Header> CompoundFileReader::readHeader(Bytes file) {
   if (file.size() >= 4 && std::memcmp(file.data(), "PK\x03\x04", 4) == 0)
     return fail("this is not a PowerPoint 97-2003 file: it is a ZIP archive",
                 static_cast<int>(CompoundFileRefusal::ZipContainer));
@@ -71,90 +91,90 @@ Result<CompoundFileReader> CompoundFileReader::open(Bytes file) {
                 static_cast<int>(CompoundFileRefusal::NotCompoundFile));
   if (file.size() < kHeaderSize) return damaged("the compound file header is cut short");
 
-  ByteCursor header(file.first(kHeaderSize));
-  header.seek(0x1A);
-  std::uint16_t majorVersion = *header.u16();
-  std::uint16_t byteOrder = *header.u16();
-  std::uint16_t sectorShift = *header.u16();
-  std::uint16_t miniSectorShift = *header.u16();
-  header.seek(0x2C);
-  std::uint32_t fatSectorCount = *header.u32();
-  std::uint32_t firstDirectorySector = *header.u32();
-  header.skip(4);  // transaction signature
-  std::uint32_t miniCutoff = *header.u32();
-  std::uint32_t firstMiniFatSector = *header.u32();
-  std::uint32_t miniFatSectorCount = *header.u32();
-  std::uint32_t firstDifatSector = *header.u32();
-  std::uint32_t difatSectorCount = *header.u32();
+  ByteCursor cursor(file.first(kHeaderSize));
+  Header header;
+  cursor.seek(0x1A);
+  header.majorVersion = *cursor.u16();
+  std::uint16_t byteOrder = *cursor.u16();
+  header.sectorShift = *cursor.u16();
+  header.miniSectorShift = *cursor.u16();
+  cursor.seek(0x2C);
+  header.fatSectorCount = *cursor.u32();
+  header.firstDirectorySector = *cursor.u32();
+  cursor.skip(4);  // transaction signature
+  header.miniCutoff = *cursor.u32();
+  header.firstMiniFatSector = *cursor.u32();
+  header.miniFatSectorCount = *cursor.u32();
+  header.firstDifatSector = *cursor.u32();
+  header.difatSectorCount = *cursor.u32();
 
   if (byteOrder != 0xFFFE) return damaged("the compound file header has a wrong byte-order mark");
-  if (sectorShift != 9 && sectorShift != 12)
+  if (header.sectorShift != 9 && header.sectorShift != 12)
     return damaged("the compound file header gives an unknown sector size (shift " +
-                   std::to_string(sectorShift) + ")");
-  if (majorVersion != 3 && majorVersion != 4)
-    return damaged("the compound file has unknown version " + std::to_string(majorVersion));
-  if (miniSectorShift != 6)
+                   std::to_string(header.sectorShift) + ")");
+  if (header.majorVersion != 3 && header.majorVersion != 4)
+    return damaged("the compound file has unknown version " + std::to_string(header.majorVersion));
+  if (header.miniSectorShift != 6)
     return damaged("the compound file header gives a wrong mini sector size");
+  return header;
+}
 
-  CompoundFileReader reader;
-  reader.file_ = file;
-  reader.sectorShift_ = sectorShift;
-  reader.miniSectorShift_ = miniSectorShift;
-  reader.miniCutoff_ = miniCutoff;
-  const std::size_t sectorSize = std::size_t{1} << sectorShift;
-  if (file.size() <= sectorSize) return damaged("the compound file holds no sectors");
-  reader.sectorCount_ = (file.size() - sectorSize + sectorSize - 1) >> sectorShift;
-
-  // The FAT's own sectors: the first 109 are listed in the header, the rest in DIFAT sectors.
-  if (fatSectorCount > reader.sectorCount_)
-    return damaged("the header counts " + std::to_string(fatSectorCount) +
+// The FAT's own sectors: the first 109 are listed in the header, the rest in DIFAT sectors.
+Result<std::vector<std::uint32_t>> CompoundFileReader::readFatSectorList(
+    const Header& header) const {
+  if (header.fatSectorCount > sectorCount_)
+    return damaged("the header counts " + std::to_string(header.fatSectorCount) +
                    " FAT sectors, more than the file holds");
   std::vector<std::uint32_t> fatSectors;
-  fatSectors.reserve(fatSectorCount);
-  for (std::size_t i = 0; i < 109 && fatSectors.size() < fatSectorCount; ++i) {
-    std::uint32_t sector = readU32(file, 0x4C + 4 * i);
+  fatSectors.reserve(header.fatSectorCount);
+  for (std::size_t i = 0; i < 109 && fatSectors.size() < header.fatSectorCount; ++i) {
+    std::uint32_t sector = readU32(file_, 0x4C + 4 * i);
     if (sector <= kMaxRegularSector) fatSectors.push_back(sector);
   }
-  {
-    const std::size_t perSector = sectorSize / 4 - 1;
-    std::vector<bool> seen(reader.sectorCount_, false);
-    std::uint32_t difat = firstDifatSector;
-    std::size_t visited = 0;
-    while (fatSectors.size() < fatSectorCount && difat <= kMaxRegularSector) {
-      if (difat >= reader.sectorCount_)
-        return damaged("DIFAT sector " + std::to_string(difat) + " lies past the end of the file");
-      if (seen[difat] || visited > difatSectorCount + reader.sectorCount_)
-        return damaged("the DIFAT chain runs in a cycle at sector " + std::to_string(difat));
-      seen[difat] = true;
-      ++visited;
-      std::size_t base = (std::size_t{difat} + 1) << sectorShift;
-      for (std::size_t i = 0; i < perSector && fatSectors.size() < fatSectorCount; ++i) {
-        std::uint32_t sector = readU32(file, base + 4 * i);
-        if (sector <= kMaxRegularSector) fatSectors.push_back(sector);
-      }
-      difat = readU32(file, base + 4 * perSector);
+  const std::size_t perSector = (std::size_t{1} << sectorShift_) / 4 - 1;
+  std::vector<bool> seen(sectorCount_, false);
+  std::uint32_t difat = header.firstDifatSector;
+  std::size_t visited = 0;
+  while (fatSectors.size() < header.fatSectorCount && difat <= kMaxRegularSector) {
+    if (difat >= sectorCount_)
+      return damaged("DIFAT sector " + std::to_string(difat) + " lies past the end of the file");
+    if (seen[difat] || visited > header.difatSectorCount + sectorCount_)
+      return damaged("the DIFAT chain runs in a cycle at sector " + std::to_string(difat));
+    seen[difat] = true;
+    ++visited;
+    std::size_t base = (std::size_t{difat} + 1) << sectorShift_;
+    for (std::size_t i = 0; i < perSector && fatSectors.size() < header.fatSectorCount; ++i) {
+      std::uint32_t sector = readU32(file_, base + 4 * i);
+      if (sector <= kMaxRegularSector) fatSectors.push_back(sector);
     }
+    difat = readU32(file_, base + 4 * perSector);
   }
+  return fatSectors;
+}
 
+Status CompoundFileReader::readFat(const std::vector<std::uint32_t>& fatSectors) {
+  const std::size_t sectorSize = std::size_t{1} << sectorShift_;
   const std::size_t perFatSector = sectorSize / 4;
-  reader.fat_.assign(fatSectors.size() * perFatSector, kFreeSector);
+  fat_.assign(fatSectors.size() * perFatSector, kFreeSector);
   for (std::size_t i = 0; i < fatSectors.size(); ++i) {
     std::uint32_t sector = fatSectors[i];
-    if (sector >= reader.sectorCount_)
+    if (sector >= sectorCount_)
       return damaged("FAT sector " + std::to_string(sector) + " lies past the end of the file");
-    std::size_t base = (std::size_t{sector} + 1) << sectorShift;
-    std::size_t available = std::min(sectorSize, file.size() - base) / 4;
-    ByteCursor cursor(file.subspan(base, available * 4));
-    for (std::size_t j = 0; j < available; ++j) reader.fat_[i * perFatSector + j] = *cursor.u32();
+    std::size_t base = (std::size_t{sector} + 1) << sectorShift_;
+    std::size_t available = std::min(sectorSize, file_.size() - base) / 4;
+    ByteCursor cursor(file_.subspan(base, available * 4));
+    for (std::size_t j = 0; j < available; ++j) fat_[i * perFatSector + j] = *cursor.u32();
   }
+  return Ok{};
+}
 
-  // The directory.
-  auto directory = reader.readChain(firstDirectorySector, file.size(), "the directory");
+Status CompoundFileReader::readDirectory(const Header& header) {
+  auto directory = readChain(header.firstDirectorySector, file_.size(), "the directory");
   if (!directory) return directory.error();
   Bytes directoryBytes = directory->bytes();
   const std::size_t entryCount = directoryBytes.size() / kDirectoryEntrySize;
   if (entryCount == 0) return damaged("the directory is empty");
-  reader.entries_.reserve(entryCount);
+  entries_.reserve(entryCount);
   for (std::size_t i = 0; i < entryCount; ++i) {
     ByteCursor entry(directoryBytes.subspan(i * kDirectoryEntrySize, kDirectoryEntrySize));
     DirectoryEntry e;
@@ -178,33 +198,37 @@ Result<CompoundFileReader> CompoundFileReader::open(Bytes file) {
     e.startSector = *entry.u32();
     std::uint64_t size = *entry.u64();
     // Version 3 files leave the high half of the size undefined.
-    e.size = majorVersion == 3 ? (size & 0xFFFFFFFFu) : size;
+    e.size = header.majorVersion == 3 ? (size & 0xFFFFFFFFu) : size;
     if (e.type != EntryType::Storage && e.type != EntryType::Stream && e.type != EntryType::Root)
       e.type = EntryType::Unused;
-    reader.entries_.push_back(std::move(e));
+    entries_.push_back(std::move(e));
   }
-  if (reader.entries_[0].type != EntryType::Root)
+  if (entries_[0].type != EntryType::Root)
     return damaged("the directory's first entry is not the root storage");
+  return Ok{};
+}
 
-  // The mini stream (held by the root entry) and its allocation table.
-  const DirectoryEntry& root = reader.entries_[0];
+// The mini stream (held by the root entry) and its allocation table.
+Status CompoundFileReader::readMiniStream(const Header& header) {
+  const DirectoryEntry& root = entries_[0];
   if (root.size > 0 && root.startSector <= kMaxRegularSector) {
-    auto mini = reader.readChain(root.startSector, root.size, "the mini stream");
+    auto mini = readChain(root.startSector, root.size, "the mini stream");
     if (!mini) return mini.error();
-    reader.miniStream_ = std::move(*mini);
+    miniStream_ = std::move(*mini);
   }
-  if (miniFatSectorCount > 0 && firstMiniFatSector <= kMaxRegularSector) {
-    if (miniFatSectorCount > reader.sectorCount_)
+  if (header.miniFatSectorCount > 0 && header.firstMiniFatSector <= kMaxRegularSector) {
+    if (header.miniFatSectorCount > sectorCount_)
       return damaged("the header counts more mini FAT sectors than the file holds");
-    auto miniFat = reader.readChain(
-        firstMiniFatSector, std::uint64_t{miniFatSectorCount} << sectorShift, "the mini FAT");
+    auto miniFat =
+        readChain(header.firstMiniFatSector,
+                  std::uint64_t{header.miniFatSectorCount} << sectorShift_, "the mini FAT");
     if (!miniFat) return miniFat.error();
     Bytes bytes = miniFat->bytes();
     ByteCursor cursor(bytes);
-    reader.miniFat_.resize(bytes.size() / 4);
-    for (auto& value : reader.miniFat_) value = *cursor.u32();
+    miniFat_.resize(bytes.size() / 4);
+    for (auto& value : miniFat_) value = *cursor.u32();
   }
-  return reader;
+  return Ok{};
 }
 
 Result<std::vector<std::uint32_t>> CompoundFileReader::chain(

@@ -86,6 +86,26 @@ class CompoundFileReader {
   static bool sameName(std::u16string_view a, std::u16string_view b);
 
  private:
+  // What the reader keeps of the header after checking it.
+  struct Header {
+    std::uint16_t majorVersion = 0;
+    std::uint16_t sectorShift = 0;
+    std::uint16_t miniSectorShift = 0;
+    std::uint32_t fatSectorCount = 0;
+    std::uint32_t firstDirectorySector = 0;
+    std::uint32_t miniCutoff = 0;
+    std::uint32_t firstMiniFatSector = 0;
+    std::uint32_t miniFatSectorCount = 0;
+    std::uint32_t firstDifatSector = 0;
+    std::uint32_t difatSectorCount = 0;
+  };
+  // The steps of open, in order.
+  static Result<Header> readHeader(Bytes file);
+  Result<std::vector<std::uint32_t>> readFatSectorList(const Header& header) const;
+  Status readFat(const std::vector<std::uint32_t>& fatSectors);
+  Status readDirectory(const Header& header);
+  Status readMiniStream(const Header& header);
+
   Result<StreamBytes> readChain(std::uint32_t start, std::uint64_t size, const char* what) const;
   Result<StreamBytes> readMiniChain(std::uint32_t start, std::uint64_t size) const;
   Result<std::vector<std::uint32_t>> chain(const std::vector<std::uint32_t>& table,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "formats/common/byte_writer.h"
+
 namespace plexidune::formats::cfb {
 namespace {
 
@@ -30,17 +32,6 @@ constexpr std::uint8_t kBlack = 1;
 
 std::uint32_t ceilDiv(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint32_t>((a + b - 1) / b);
-}
-
-void put16(std::byte* at, std::uint16_t v) {
-  at[0] = std::byte(v & 0xFF);
-  at[1] = std::byte(v >> 8);
-}
-void put32(std::byte* at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = std::byte((v >> (8 * i)) & 0xFF);
-}
-void put64(std::byte* at, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) at[i] = std::byte((v >> (8 * i)) & 0xFF);
 }
 
 char16_t upper(char16_t c) {
@@ -73,6 +64,205 @@ std::uint32_t buildTree(std::vector<Entry>& entries, const std::vector<std::uint
   entries[id].right = buildTree(entries, sorted, mid + 1, hi, depth + 1, redDepth);
   entries[id].color = depth == redDepth ? kRed : kBlack;
   return id;
+}
+
+// Directory entries in depth-first order; the siblings of each storage become one tree.
+std::vector<Entry> directoryEntries(const std::vector<detail::WriterNode>& nodes) {
+  std::vector<Entry> entries;
+  std::function<std::uint32_t(std::size_t)> place = [&](std::size_t node) {
+    auto id = static_cast<std::uint32_t>(entries.size());
+    const detail::WriterNode& n = nodes[node];
+    Entry e;
+    e.name = n.name;
+    e.type = node == 0 ? kTypeRoot : (n.isStorage ? kTypeStorage : kTypeStream);
+    if (!n.isStorage) {
+      e.size = n.data.size();
+      e.data = &n.data;
+    }
+    entries.push_back(std::move(e));
+    if (n.isStorage && !n.children.empty()) {
+      std::vector<std::uint32_t> ids;
+      for (std::size_t child : n.children) ids.push_back(place(child));
+      std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CompoundFileWriter::compareNames(entries[a].name, entries[b].name) < 0;
+      });
+      int height = 0, fullDepth = 0;
+      while ((std::size_t{1} << height) - 1 < ids.size()) ++height;
+      while ((std::size_t{1} << (fullDepth + 1)) - 1 <= ids.size()) ++fullDepth;
+      int redDepth = height == fullDepth ? -1 : height - 1;
+      entries[id].child = buildTree(entries, ids, 0, ids.size(), 0, redDepth);
+    }
+    return id;
+  };
+  place(0);
+  return entries;
+}
+
+// Where each region of the file begins and how many sectors it takes.
+struct Layout {
+  std::uint32_t bigSectors = 0;   // streams of kMiniStreamCutoff bytes or more
+  std::uint32_t miniSectors = 0;  // mini sectors of the small streams
+  std::uint32_t miniStreamSectors = 0, miniFatSectors = 0, dirSectors = 0;
+  std::uint32_t fatSectors = 1, difatSectors = 0;
+
+  std::uint32_t miniStreamStart() const { return bigSectors; }
+  std::uint32_t miniFatStart() const { return miniStreamStart() + miniStreamSectors; }
+  std::uint32_t dirStart() const { return miniFatStart() + miniFatSectors; }
+  std::uint32_t fatStart() const { return dirStart() + dirSectors; }
+  std::uint32_t difatStart() const { return fatStart() + fatSectors; }
+  std::uint32_t totalSectors() const { return difatStart() + difatSectors; }
+};
+
+Layout planLayout(const std::vector<Entry>& entries) {
+  Layout layout;
+  for (const Entry& e : entries) {
+    if (e.type != kTypeStream || e.size == 0) continue;
+    if (e.size >= kMiniStreamCutoff)
+      layout.bigSectors += ceilDiv(e.size, kSectorSize);
+    else
+      layout.miniSectors += ceilDiv(e.size, kMiniSectorSize);
+  }
+  layout.miniStreamSectors =
+      ceilDiv(std::uint64_t{layout.miniSectors} * kMiniSectorSize, kSectorSize);
+  layout.miniFatSectors = ceilDiv(std::uint64_t{layout.miniSectors} * 4, kSectorSize);
+  layout.dirSectors = ceilDiv(entries.size(), kEntriesPerSector);
+  // The FAT must also cover its own sectors and the DIFAT's, which in turn grow with it.
+  const std::uint32_t base = layout.fatStart();
+  for (;;) {
+    std::uint32_t f =
+        ceilDiv(std::uint64_t{base} + layout.fatSectors + layout.difatSectors, kIdsPerSector);
+    std::uint32_t d =
+        f > kHeaderDifatEntries ? ceilDiv(f - kHeaderDifatEntries, kIdsPerSector - 1) : 0;
+    if (f == layout.fatSectors && d == layout.difatSectors) break;
+    layout.fatSectors = std::max(f, layout.fatSectors);
+    layout.difatSectors = std::max(d, layout.difatSectors);
+  }
+  return layout;
+}
+
+// The file being written: its bytes, and the two allocation tables until they are stored.
+class FileImage {
+ public:
+  explicit FileImage(const Layout& layout)
+      : out_(std::size_t{kSectorSize} * (1 + std::uint64_t{layout.totalSectors()})),
+        fat_(std::size_t{layout.fatSectors} * kIdsPerSector, kFreeSector),
+        miniFat_(std::size_t{layout.miniFatSectors} * kIdsPerSector, kFreeSector) {}
+
+  // The byte offset of a sector; the header takes the place of sector -1.
+  static std::size_t at(std::uint32_t sector) { return std::size_t{kSectorSize} * (sector + 1); }
+  std::byte* sector(std::uint32_t s) { return out_.bytes().data() + at(s); }
+  ByteWriter& out() { return out_; }
+  std::vector<std::uint32_t>& fat() { return fat_; }
+  std::vector<std::uint32_t>& miniFat() { return miniFat_; }
+
+  static void chain(std::vector<std::uint32_t>& table, std::uint32_t first, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i)
+      table[first + i] = i + 1 == count ? kEndOfChain : first + i + 1;
+  }
+
+ private:
+  ByteWriter out_;
+  std::vector<std::uint32_t> fat_;
+  std::vector<std::uint32_t> miniFat_;
+};
+
+// Stream data: big streams in sectors, small ones in the mini stream, whose chain and
+// mini FAT are stored after it.
+void writeStreams(std::vector<Entry>& entries, const Layout& layout, FileImage& image) {
+  std::uint32_t next = 0, nextMini = 0;
+  std::byte* miniStream = image.sector(layout.miniStreamStart());
+  for (Entry& e : entries) {
+    if (e.type != kTypeStream || e.size == 0) continue;
+    if (e.size >= kMiniStreamCutoff) {
+      std::uint32_t count = ceilDiv(e.size, kSectorSize);
+      e.start = next;
+      FileImage::chain(image.fat(), next, count);
+      std::memcpy(image.sector(next), e.data->data(), e.size);
+      next += count;
+    } else {
+      std::uint32_t count = ceilDiv(e.size, kMiniSectorSize);
+      e.start = nextMini;
+      FileImage::chain(image.miniFat(), nextMini, count);
+      std::memcpy(miniStream + std::size_t{kMiniSectorSize} * nextMini, e.data->data(), e.size);
+      nextMini += count;
+    }
+  }
+  if (layout.miniSectors > 0) {
+    entries[0].start = layout.miniStreamStart();
+    entries[0].size = std::uint64_t{layout.miniSectors} * kMiniSectorSize;
+    FileImage::chain(image.fat(), layout.miniStreamStart(), layout.miniStreamSectors);
+  }
+  FileImage::chain(image.fat(), layout.miniFatStart(), layout.miniFatSectors);
+  const std::size_t miniFatAt = FileImage::at(layout.miniFatStart());
+  for (std::size_t i = 0; i < image.miniFat().size(); ++i)
+    image.out().patch32(miniFatAt + 4 * i, image.miniFat()[i]);
+}
+
+void writeDirectory(const std::vector<Entry>& entries, const Layout& layout, const Clsid& rootClsid,
+                    FileImage& image) {
+  FileImage::chain(image.fat(), layout.dirStart(), layout.dirSectors);
+  ByteWriter& out = image.out();
+  for (std::uint32_t i = 0; i < layout.dirSectors * kEntriesPerSector; ++i) {
+    const std::size_t at = FileImage::at(layout.dirStart()) + 128 * std::size_t{i};
+    if (i >= entries.size()) {
+      out.patch32(at + 68, kNoStream);
+      out.patch32(at + 72, kNoStream);
+      out.patch32(at + 76, kNoStream);
+      continue;
+    }
+    const Entry& e = entries[i];
+    for (std::size_t c = 0; c < e.name.size(); ++c) out.patch16(at + 2 * c, e.name[c]);
+    out.patch16(at + 64, static_cast<std::uint16_t>(2 * (e.name.size() + 1)));
+    out.bytes()[at + 66] = std::byte(e.type);
+    out.bytes()[at + 67] = std::byte(e.color);
+    out.patch32(at + 68, e.left);
+    out.patch32(at + 72, e.right);
+    out.patch32(at + 76, e.child);
+    if (e.type == kTypeRoot) std::memcpy(&out.bytes()[at + 80], rootClsid.data(), rootClsid.size());
+    out.patch32(at + 116, e.type == kTypeStorage ? 0 : e.start);
+    out.patch64(at + 120, e.size);
+  }
+}
+
+// The FAT, which now knows every chain, and the DIFAT sectors that list the FAT's sectors
+// beyond the header's first 109.
+void writeAllocationTables(const Layout& layout, FileImage& image) {
+  std::vector<std::uint32_t>& fat = image.fat();
+  for (std::uint32_t i = 0; i < layout.fatSectors; ++i) fat[layout.fatStart() + i] = kFatSector;
+  for (std::uint32_t i = 0; i < layout.difatSectors; ++i)
+    fat[layout.difatStart() + i] = kDifatSector;
+  ByteWriter& out = image.out();
+  const std::size_t fatAt = FileImage::at(layout.fatStart());
+  for (std::size_t i = 0; i < fat.size(); ++i) out.patch32(fatAt + 4 * i, fat[i]);
+  for (std::uint32_t d = 0; d < layout.difatSectors; ++d) {
+    const std::size_t at = FileImage::at(layout.difatStart() + d);
+    for (std::uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
+      std::uint32_t fatIndex = kHeaderDifatEntries + d * (kIdsPerSector - 1) + k;
+      out.patch32(at + 4 * k,
+                  fatIndex < layout.fatSectors ? layout.fatStart() + fatIndex : kFreeSector);
+    }
+    out.patch32(at + 4 * (kIdsPerSector - 1),
+                d + 1 < layout.difatSectors ? layout.difatStart() + d + 1 : kEndOfChain);
+  }
+}
+
+void writeHeader(const Layout& layout, ByteWriter& out) {
+  static constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  for (int i = 0; i < 8; ++i) out.bytes()[i] = std::byte(kSignature[i]);
+  out.patch16(24, 0x003E);  // minor version
+  out.patch16(26, 0x0003);  // major version: 512-byte sectors
+  out.patch16(28, 0xFFFE);  // little-endian
+  out.patch16(30, 9);       // sector shift
+  out.patch16(32, 6);       // mini sector shift
+  out.patch32(44, layout.fatSectors);
+  out.patch32(48, layout.dirStart());
+  out.patch32(56, kMiniStreamCutoff);
+  out.patch32(60, layout.miniFatSectors ? layout.miniFatStart() : kEndOfChain);
+  out.patch32(64, layout.miniFatSectors);
+  out.patch32(68, layout.difatSectors ? layout.difatStart() : kEndOfChain);
+  out.patch32(72, layout.difatSectors);
+  for (std::uint32_t i = 0; i < kHeaderDifatEntries; ++i)
+    out.patch32(76 + 4 * i, i < layout.fatSectors ? layout.fatStart() + i : kFreeSector);
 }
 
 }  // namespace
@@ -115,159 +305,14 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path,
 }
 
 std::vector<std::byte> CompoundFileWriter::write() const {
-  // Directory entries in depth-first order; siblings become one tree per storage.
-  std::vector<Entry> entries;
-  std::vector<std::size_t> nodeOfEntry;
-  std::function<std::uint32_t(std::size_t)> place = [&](std::size_t node) {
-    auto id = static_cast<std::uint32_t>(entries.size());
-    const Node& n = nodes_[node];
-    Entry e;
-    e.name = n.name;
-    e.type = node == 0 ? kTypeRoot : (n.isStorage ? kTypeStorage : kTypeStream);
-    if (!n.isStorage) {
-      e.size = n.data.size();
-      e.data = &n.data;
-    }
-    entries.push_back(std::move(e));
-    if (n.isStorage && !n.children.empty()) {
-      std::vector<std::uint32_t> ids;
-      for (std::size_t child : n.children) ids.push_back(place(child));
-      std::sort(ids.begin(), ids.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return CompoundFileWriter::compareNames(entries[a].name, entries[b].name) < 0;
-      });
-      int height = 0, fullDepth = 0;
-      while ((std::size_t{1} << height) - 1 < ids.size()) ++height;
-      while ((std::size_t{1} << (fullDepth + 1)) - 1 <= ids.size()) ++fullDepth;
-      int redDepth = height == fullDepth ? -1 : height - 1;
-      entries[id].child = buildTree(entries, ids, 0, ids.size(), 0, redDepth);
-    }
-    return id;
-  };
-  place(0);
-
-  // Sizes of every region, in sectors.
-  std::uint32_t bigSectors = 0, miniSectors = 0;
-  for (const Entry& e : entries) {
-    if (e.type != kTypeStream || e.size == 0) continue;
-    if (e.size >= kMiniStreamCutoff)
-      bigSectors += ceilDiv(e.size, kSectorSize);
-    else
-      miniSectors += ceilDiv(e.size, kMiniSectorSize);
-  }
-  const std::uint32_t miniStreamSectors =
-      ceilDiv(std::uint64_t{miniSectors} * kMiniSectorSize, kSectorSize);
-  const std::uint32_t miniFatSectors = ceilDiv(std::uint64_t{miniSectors} * 4, kSectorSize);
-  const std::uint32_t dirSectors = ceilDiv(entries.size(), kEntriesPerSector);
-  const std::uint32_t base = bigSectors + miniStreamSectors + miniFatSectors + dirSectors;
-  std::uint32_t fatSectors = 1, difatSectors = 0;
-  for (;;) {
-    std::uint32_t f = ceilDiv(std::uint64_t{base} + fatSectors + difatSectors, kIdsPerSector);
-    std::uint32_t d =
-        f > kHeaderDifatEntries ? ceilDiv(f - kHeaderDifatEntries, kIdsPerSector - 1) : 0;
-    if (f == fatSectors && d == difatSectors) break;
-    fatSectors = std::max(f, fatSectors);
-    difatSectors = std::max(d, difatSectors);
-  }
-  const std::uint32_t totalSectors = base + fatSectors + difatSectors;
-
-  std::vector<std::byte> out(std::size_t{kSectorSize} * (1 + std::uint64_t{totalSectors}));
-  auto sector = [&](std::uint32_t s) { return out.data() + std::size_t{kSectorSize} * (s + 1); };
-  std::vector<std::uint32_t> fat(std::size_t{fatSectors} * kIdsPerSector, kFreeSector);
-  std::vector<std::uint32_t> miniFat(std::size_t{miniFatSectors} * kIdsPerSector, kFreeSector);
-  auto chain = [](std::vector<std::uint32_t>& table, std::uint32_t first, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i)
-      table[first + i] = i + 1 == count ? kEndOfChain : first + i + 1;
-  };
-
-  // Stream data: big streams in sectors, small ones in the mini stream.
-  std::uint32_t next = 0, nextMini = 0;
-  const std::uint32_t miniStreamStart = bigSectors;
-  std::byte* miniStream = sector(miniStreamStart);
-  for (Entry& e : entries) {
-    if (e.type != kTypeStream || e.size == 0) continue;
-    if (e.size >= kMiniStreamCutoff) {
-      std::uint32_t count = ceilDiv(e.size, kSectorSize);
-      e.start = next;
-      chain(fat, next, count);
-      std::memcpy(sector(next), e.data->data(), e.size);
-      next += count;
-    } else {
-      std::uint32_t count = ceilDiv(e.size, kMiniSectorSize);
-      e.start = nextMini;
-      chain(miniFat, nextMini, count);
-      std::memcpy(miniStream + std::size_t{kMiniSectorSize} * nextMini, e.data->data(), e.size);
-      nextMini += count;
-    }
-  }
-  if (miniSectors > 0) {
-    entries[0].start = miniStreamStart;
-    entries[0].size = std::uint64_t{miniSectors} * kMiniSectorSize;
-    chain(fat, miniStreamStart, miniStreamSectors);
-  }
-  const std::uint32_t miniFatStart = miniStreamStart + miniStreamSectors;
-  chain(fat, miniFatStart, miniFatSectors);
-  for (std::uint32_t i = 0; i < miniFat.size(); ++i)
-    put32(sector(miniFatStart) + 4 * std::size_t{i}, miniFat[i]);
-
-  // Directory.
-  const std::uint32_t dirStart = miniFatStart + miniFatSectors;
-  chain(fat, dirStart, dirSectors);
-  for (std::uint32_t i = 0; i < dirSectors * kEntriesPerSector; ++i) {
-    std::byte* at = sector(dirStart) + 128 * std::size_t{i};
-    if (i >= entries.size()) {
-      put32(at + 68, kNoStream);
-      put32(at + 72, kNoStream);
-      put32(at + 76, kNoStream);
-      continue;
-    }
-    const Entry& e = entries[i];
-    for (std::size_t c = 0; c < e.name.size(); ++c) put16(at + 2 * c, e.name[c]);
-    put16(at + 64, static_cast<std::uint16_t>(2 * (e.name.size() + 1)));
-    at[66] = std::byte(e.type);
-    at[67] = std::byte(e.color);
-    put32(at + 68, e.left);
-    put32(at + 72, e.right);
-    put32(at + 76, e.child);
-    if (e.type == kTypeRoot) std::memcpy(at + 80, rootClsid_.data(), rootClsid_.size());
-    put32(at + 116, e.type == kTypeStorage ? 0 : e.start);
-    put64(at + 120, e.size);
-  }
-
-  // FAT and DIFAT.
-  const std::uint32_t fatStart = dirStart + dirSectors;
-  const std::uint32_t difatStart = fatStart + fatSectors;
-  for (std::uint32_t i = 0; i < fatSectors; ++i) fat[fatStart + i] = kFatSector;
-  for (std::uint32_t i = 0; i < difatSectors; ++i) fat[difatStart + i] = kDifatSector;
-  for (std::uint32_t i = 0; i < fat.size(); ++i)
-    put32(sector(fatStart) + 4 * std::size_t{i}, fat[i]);
-  for (std::uint32_t d = 0; d < difatSectors; ++d) {
-    std::byte* at = sector(difatStart + d);
-    for (std::uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
-      std::uint32_t fatIndex = kHeaderDifatEntries + d * (kIdsPerSector - 1) + k;
-      put32(at + 4 * k, fatIndex < fatSectors ? fatStart + fatIndex : kFreeSector);
-    }
-    put32(at + 4 * (kIdsPerSector - 1), d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
-  }
-
-  // Header.
-  std::byte* h = out.data();
-  static constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  for (int i = 0; i < 8; ++i) h[i] = std::byte(kSignature[i]);
-  put16(h + 24, 0x003E);  // minor version
-  put16(h + 26, 0x0003);  // major version: 512-byte sectors
-  put16(h + 28, 0xFFFE);  // little-endian
-  put16(h + 30, 9);       // sector shift
-  put16(h + 32, 6);       // mini sector shift
-  put32(h + 44, fatSectors);
-  put32(h + 48, dirStart);
-  put32(h + 56, kMiniStreamCutoff);
-  put32(h + 60, miniFatSectors ? miniFatStart : kEndOfChain);
-  put32(h + 64, miniFatSectors);
-  put32(h + 68, difatSectors ? difatStart : kEndOfChain);
-  put32(h + 72, difatSectors);
-  for (std::uint32_t i = 0; i < kHeaderDifatEntries; ++i)
-    put32(h + 76 + 4 * i, i < fatSectors ? fatStart + i : kFreeSector);
-  return out;
+  std::vector<Entry> entries = directoryEntries(nodes_);
+  const Layout layout = planLayout(entries);
+  FileImage image(layout);
+  writeStreams(entries, layout, image);
+  writeDirectory(entries, layout, rootClsid_, image);
+  writeAllocationTables(layout, image);
+  writeHeader(layout, image.out());
+  return image.out().take();
 }
 
 }  // namespace plexidune::formats::cfb

@@ -10,6 +10,16 @@
 
 namespace plexidune::formats::cfb {
 
+namespace detail {
+// A storage or stream as it was added, before the file is laid out.
+struct WriterNode {
+  std::u16string name;
+  bool isStorage = false;
+  std::vector<std::byte> data;
+  std::vector<std::size_t> children;  // indices into the writer's nodes
+};
+}  // namespace detail
+
 using Clsid = std::array<std::uint8_t, 16>;
 
 class CompoundFileWriter {
@@ -29,12 +39,7 @@ class CompoundFileWriter {
   std::vector<std::byte> write() const;
 
  private:
-  struct Node {
-    std::u16string name;
-    bool isStorage = false;
-    std::vector<std::byte> data;
-    std::vector<std::size_t> children;  // indices into nodes_
-  };
+  using Node = detail::WriterNode;
   std::size_t findOrAdd(std::size_t parent, const std::u16string& name, bool isStorage);
 
   std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}}};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::doc {
 

@@ -2,7 +2,7 @@
 // for its statistics dialog, only what is cheap to know is filled in.
 #include "formats/doc/document_settings.h"
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 #include "formats/doc/date_time.h"
 
 namespace plexidune::formats::doc {

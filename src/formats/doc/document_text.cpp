@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "formats/doc/east_asian_text.h"
+#include "formats/doc/table_grid.h"
 #include "formats/doc/table_row_properties.h"
 
 namespace plexidune::formats::doc {
@@ -68,27 +69,15 @@ class TextBuilder {
     const bool tooWide = given.columns > kMaxRowCells;
     const Table folded = tooWide ? foldWideColumns(given) : Table{};
     const Table& table = tooWide ? folded : given;
-    const int rows = std::max(table.rows, 0);
-    const int columns = std::max(table.columns, 0);
+    const TableGrid grid(table);
+    const int rows = grid.rows();
+    const int columns = grid.columns();
     if (rows == 0 || columns == 0) return;
-    // For every grid position, the cell anchored there or covering it.
-    std::vector<int> owner(static_cast<std::size_t>(rows) * columns, -1);
-    for (std::size_t i = 0; i < table.cells.size(); ++i) {
-      const TableCell& cell = table.cells[i];
-      if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns) continue;
-      const int rowEnd = std::min(rows, cell.row + std::max(cell.rowSpan, 1));
-      const int columnEnd = std::min(columns, cell.column + std::max(cell.columnSpan, 1));
-      for (int r = cell.row; r < rowEnd; ++r)
-        for (int c = cell.column; c < columnEnd; ++c) {
-          int& slot = owner[static_cast<std::size_t>(r) * columns + c];
-          if (slot < 0) slot = static_cast<int>(i);
-        }
-    }
     std::vector<RowCell> marks;
     for (int r = 0; r < rows; ++r) {
       marks.clear();
       for (int c = 0; c < columns; ++c) {
-        const int index = owner[static_cast<std::size_t>(r) * columns + c];
+        const int index = grid.cellAt(r, c);
         RowCell mark;
         if (index < 0) {
           paragraph({}, kCellMark, kInCell);
@@ -96,8 +85,8 @@ class TextBuilder {
           continue;
         }
         const TableCell& cell = table.cells[static_cast<std::size_t>(index)];
-        const int spannedColumns = std::min(columns, cell.column + cell.columnSpan) - cell.column;
-        const bool spansRows = std::min(rows, cell.row + cell.rowSpan) - cell.row > 1;
+        const int spannedColumns = grid.columnEnd(cell) - cell.column;
+        const bool spansRows = grid.rowEnd(cell) - cell.row > 1;
         if (spansRows && spannedColumns > 1) {
           if (c != cell.column) continue;  // the cell of the first column covers the rest
           mark.gridColumns = spannedColumns;

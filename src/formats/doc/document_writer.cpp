@@ -5,8 +5,8 @@
 #include "formats/doc/document_writer.h"
 
 #include "formats/cfb/compound_file_writer.h"
+#include "formats/common/byte_writer.h"
 #include "formats/doc/associated_strings.h"
-#include "formats/doc/byte_writer.h"
 #include "formats/doc/document_settings.h"
 #include "formats/doc/document_text.h"
 #include "formats/doc/file_information_block.h"

@@ -2,7 +2,7 @@
 // "1Table", and the fixed values Word writes where the field is only historical.
 #include "formats/doc/file_information_block.h"
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::doc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::doc {
 namespace {

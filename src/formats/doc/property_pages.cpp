@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "formats/common/byte_writer.h"
+
 namespace plexidune::formats::doc {
 namespace {
 
@@ -94,9 +96,7 @@ class PageBuilder {
 
   void flush() {
     const std::size_t runs = runOffsets_.size();
-    for (std::size_t i = 0; i < fcs_.size(); ++i) {
-      for (int b = 0; b < 4; ++b) page_[4 * i + b] = static_cast<std::uint8_t>(fcs_[i] >> (8 * b));
-    }
+    for (std::size_t i = 0; i < fcs_.size(); ++i) putLittleEndian(page_ + 4 * i, fcs_[i]);
     for (std::size_t i = 0; i < runs; ++i)
       page_[4 * (runs + 1) + kind_.entrySize * i] = runOffsets_[i];  // PHE stays zero
     page_[kPageSize - 1] = static_cast<std::uint8_t>(runs);

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::doc {
 namespace {

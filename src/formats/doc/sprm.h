@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/common/byte_writer.h"
+
 namespace plexidune::formats::doc {
 
 namespace sprm {
@@ -102,9 +104,7 @@ class Grpprl {
 
  private:
   void opcode16(std::uint16_t opcode) { le(opcode, 2); }
-  void le(std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
+  void le(std::uint32_t v, std::size_t n) { appendLittleEndian(bytes_, v, n); }
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/doc/byte_writer.h"
+#include "formats/common/byte_writer.h"
 #include "formats/doc/font_table.h"
 #include "formats/doc/sprm.h"
 
@@ -46,8 +46,7 @@ struct Style {
 std::vector<std::uint8_t> paragraphException(std::uint16_t istd, const Grpprl& g) {
   std::vector<std::uint8_t> out;
   out.reserve(g.bytes().size() + 2);
-  out.push_back(static_cast<std::uint8_t>(istd));
-  out.push_back(static_cast<std::uint8_t>(istd >> 8));
+  appendLittleEndian(out, istd);
   out.insert(out.end(), g.bytes().begin(), g.bytes().end());
   return out;
 }

@@ -2,6 +2,7 @@
 // cells, single borders all round, and the cell definitions.
 #include "formats/doc/table_row_properties.h"
 
+#include "formats/common/byte_writer.h"
 #include "formats/doc/sprm.h"
 
 namespace plexidune::formats::doc {
@@ -15,11 +16,6 @@ void pushSingleBorder(std::vector<std::uint8_t>& v) {
   v.push_back(kSingleLine);
   v.push_back(0);  // automatic colour
   v.push_back(0);
-}
-
-void push16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-  v.push_back(static_cast<std::uint8_t>(x));
-  v.push_back(static_cast<std::uint8_t>(x >> 8));
 }
 
 std::vector<std::uint8_t> withStyle(const Grpprl& g) {
@@ -55,10 +51,10 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, in
   def.push_back(static_cast<std::uint8_t>(count));
   const int width = gridColumns > 0 ? textWidth / gridColumns : textWidth;
   int edge = -kHalfGap;
-  push16(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
+  appendLittleEndian(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
   for (const RowCell& cell : cells) {
     edge += width * cell.gridColumns;
-    push16(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
+    appendLittleEndian(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
   }
   for (const RowCell& cell : cells) {
     std::uint16_t flags = 0;
@@ -67,8 +63,8 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, in
     if (cell.vertMerge) flags |= 0x0020;
     if (cell.vertRestart) flags |= 0x0040;
     flags |= 3 << 9;  // preferred width in twips
-    push16(def, flags);
-    push16(def, static_cast<std::uint16_t>(width * cell.gridColumns));
+    appendLittleEndian(def, flags);
+    appendLittleEndian(def, static_cast<std::uint16_t>(width * cell.gridColumns));
     for (int side = 0; side < 4; ++side) pushSingleBorder(def);
   }
   g.addTableDefinition(def);

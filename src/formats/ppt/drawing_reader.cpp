@@ -237,28 +237,21 @@ std::vector<Shape> readDrawing(Bytes drawing, const DrawingContext& context) {
   if (!dg) return shapes;
   auto patriarch = findChild(dg->body, rt::SpgrContainer);
   if (!patriarch) return shapes;
-  Bytes members = patriarch->body;
   bool first = true;
-  std::size_t start = 0;
-  while (start < members.size()) {
-    RecordReader reader(members.subspan(start));
-    while (auto record = reader.next()) {
-      if (record->type == rt::SpContainer) {
-        if (first) {
-          first = false;
-          continue;  // the patriarch group itself
-        }
-        shapes.push_back(shapeFrom(readParts(record->body), context));
-      } else if (record->type == rt::SpgrContainer) {
-        first = false;
-        shapes.push_back(groupFrom(record->body, context));
-      }
-    }
-    if (!reader.damaged()) break;
-    // A shape whose length is broken loses itself, not the shapes drawn after it.
-    std::size_t from = start + reader.damageOffset() + 1;
-    start = findRecordHeader(members, from, 0x000F, rt::SpContainer, rt::SpgrContainer);
-  }
+  // A shape whose length is broken loses itself, not the shapes drawn after it.
+  forEachRecordResynchronising(patriarch->body, 0x000F, rt::SpContainer, rt::SpgrContainer,
+                               [&](const Record& record) {
+                                 if (record.type == rt::SpContainer) {
+                                   if (first) {
+                                     first = false;
+                                     return;  // the patriarch group itself
+                                   }
+                                   shapes.push_back(shapeFrom(readParts(record.body), context));
+                                 } else if (record.type == rt::SpgrContainer) {
+                                   first = false;
+                                   shapes.push_back(groupFrom(record.body, context));
+                                 }
+                               });
   return shapes;
 }
 

@@ -44,32 +44,44 @@ std::vector<SlideListEntry> readSlideList(Bytes list) {
     if (!entries.empty()) entries.back().texts = std::move(collector.blocks());
     collector = TextBlockCollector();
   };
-  std::size_t start = 0;
-  while (start < list.size()) {
-    RecordReader reader(list.subspan(start));
-    std::size_t end = start;
-    while (auto record = reader.next()) {
-      end = start + record->offset + 8 + record->body.size();
-      if (record->type == rt::SlidePersistAtom) {
-        finish();
-        ByteCursor cursor(record->body);
-        SlideListEntry entry;
-        entry.persistId = cursor.u32().value_or(0);
-        cursor.skip(8);  // flags, number of texts
-        entry.slideId = cursor.u32().value_or(0);
-        entries.push_back(std::move(entry));
-      } else if (!entries.empty()) {
-        collector.add(*record);
-      }
-    }
-    if (!reader.damaged()) break;
-    // One broken record need not hide the slides listed after it.
-    start = findRecordHeader(list, std::max(end, start + reader.damageOffset()) + 1, 0x0000,
-                             rt::SlidePersistAtom, rt::SlidePersistAtom);
-  }
+  // One broken record need not hide the slides listed after it.
+  forEachRecordResynchronising(list, 0x0000, rt::SlidePersistAtom, rt::SlidePersistAtom,
+                               [&](const Record& record) {
+                                 if (record.type == rt::SlidePersistAtom) {
+                                   finish();
+                                   ByteCursor cursor(record.body);
+                                   SlideListEntry entry;
+                                   entry.persistId = cursor.u32().value_or(0);
+                                   cursor.skip(8);  // flags, number of texts
+                                   entry.slideId = cursor.u32().value_or(0);
+                                   entries.push_back(std::move(entry));
+                                 } else if (!entries.empty()) {
+                                   collector.add(record);
+                                 }
+                               });
   finish();
   return entries;
 }
+
+// The records a slide and a notes page both hold: their own header and footer settings,
+// and their drawing.
+struct PageRecords {
+  std::optional<HeadersFooters> headersFooters;
+  std::optional<Record> drawing;
+
+  // Keeps the record when it is one of these; false for any other.
+  bool take(const Record& record) {
+    if (record.type == rt::HeadersFooters) {
+      headersFooters = readHeadersFooters(record.body);
+      return true;
+    }
+    if (record.type == rt::Drawing) {
+      if (!drawing) drawing = record;
+      return true;
+    }
+    return false;
+  }
+};
 
 struct CurrentUser {
   std::uint32_t token = 0;
@@ -131,6 +143,10 @@ class Reader {
   }
   Slide readSlide(const SlideListEntry& entry, int slideNumber);
   void readNotes(std::uint32_t notesId, int slideNumber, Slide& slide);
+  // A page's shapes; its fields show its own header and footer settings where it has them.
+  std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
+                                     int slideNumber,
+                                     const HeadersFooters& presentationHeadersFooters);
 
   Bytes document_;
   const PersistDirectory& directory_;
@@ -181,11 +197,10 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   if (!container) return slide;
 
   std::uint32_t notesId = 0;
-  HeadersFooters ownHeadersFooters;
-  bool hasOwnHeadersFooters = false;
-  std::optional<Record> drawing;
+  PageRecords page;
   RecordReader reader(container->body);
   while (auto record = reader.next()) {
+    if (page.take(*record)) continue;
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
       cursor.skip(16);  // layout, master reference
@@ -193,20 +208,9 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
     } else if (record->type == rt::SlideShowSlideInfoAtom) {
       cursor.skip(10);  // time, sound, effect
       slide.hidden = cursor.u16().value_or(0) & 0x0004;
-    } else if (record->type == rt::HeadersFooters) {
-      ownHeadersFooters = readHeadersFooters(record->body);
-      hasOwnHeadersFooters = true;
-    } else if (record->type == rt::Drawing && !drawing) {
-      drawing = *record;
     }
   }
-  DrawingContext context;
-  context.outlineTexts = &entry.texts;
-  context.fields.slideNumber = slideNumber;
-  context.fields.headersFooters = hasOwnHeadersFooters ? &ownHeadersFooters : &slideHeadersFooters_;
-  context.fields.now = options_;
-  context.fields.budget = &budget_;
-  if (drawing) slide.shapes = readDrawing(drawing->body, context);
+  slide.shapes = readPageDrawing(page, entry.texts, slideNumber, slideHeadersFooters_);
   if (notesId != 0) readNotes(notesId, slideNumber, slide);
   return slide;
 }
@@ -217,25 +221,24 @@ void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
   auto container = persistRecord(entry->second.persistId, rt::Notes);
   if (!container) return;
   slide.hasNotes = true;
-  HeadersFooters ownHeadersFooters;
-  bool hasOwnHeadersFooters = false;
-  std::optional<Record> drawing;
+  PageRecords page;
   RecordReader reader(container->body);
-  while (auto record = reader.next()) {
-    if (record->type == rt::HeadersFooters) {
-      ownHeadersFooters = readHeadersFooters(record->body);
-      hasOwnHeadersFooters = true;
-    } else if (record->type == rt::Drawing && !drawing) {
-      drawing = *record;
-    }
-  }
+  while (auto record = reader.next()) page.take(*record);
+  slide.notesShapes = readPageDrawing(page, entry->second.texts, slideNumber, notesHeadersFooters_);
+}
+
+std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
+                                           const std::vector<TextBlock>& texts, int slideNumber,
+                                           const HeadersFooters& presentationHeadersFooters) {
+  if (!page.drawing) return {};
   DrawingContext context;
-  context.outlineTexts = &entry->second.texts;
+  context.outlineTexts = &texts;
   context.fields.slideNumber = slideNumber;
-  context.fields.headersFooters = hasOwnHeadersFooters ? &ownHeadersFooters : &notesHeadersFooters_;
+  context.fields.headersFooters =
+      page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
   context.fields.budget = &budget_;
-  if (drawing) slide.notesShapes = readDrawing(drawing->body, context);
+  return readDrawing(page.drawing->body, context);
 }
 
 Error fromCompoundFile(const Error& error) {

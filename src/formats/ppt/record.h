@@ -44,6 +44,22 @@ class RecordReader {
 std::size_t findRecordHeader(Bytes bytes, std::size_t from, std::uint16_t versionInstance,
                              std::uint16_t type, std::uint16_t otherType);
 
+// Calls `visit` with each record laid end to end in `bytes`. After a record whose length
+// is broken, the walk picks up at the next header findRecordHeader finds past its start, so
+// one broken record hides only itself.
+template <typename Visit>
+void forEachRecordResynchronising(Bytes bytes, std::uint16_t versionInstance, std::uint16_t type,
+                                  std::uint16_t otherType, Visit&& visit) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    RecordReader reader(bytes.subspan(start));
+    while (auto record = reader.next()) visit(*record);
+    if (!reader.damaged()) break;
+    start = findRecordHeader(bytes, start + reader.damageOffset() + 1, versionInstance, type,
+                             otherType);
+  }
+}
+
 // The one record whose header starts at `offset`.
 Result<Record> recordAt(Bytes stream, std::size_t offset);
 

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "formats/doc/table_grid.h"
+
 namespace plexidune::word {
 
 namespace doc = formats::doc;
@@ -14,26 +16,10 @@ namespace {
 constexpr std::u16string_view kCellMark = u"\r\a";
 
 void appendTable(const doc::Table& table, std::u16string& out) {
-  if (table.rows < 1 || table.columns < 1) return;
-  // For each grid position, the cell whose span covers it (-1: none).
-  std::vector<int> cover(static_cast<std::size_t>(table.rows) * table.columns, -1);
-  auto at = [&](int r, int c) -> int& {
-    return cover[static_cast<std::size_t>(r) * table.columns + c];
-  };
-  for (std::size_t i = 0; i < table.cells.size(); ++i) {
-    const auto& cell = table.cells[i];
-    if (cell.row < 0 || cell.row >= table.rows || cell.column < 0 || cell.column >= table.columns)
-      continue;
-    int lastRow = std::min(table.rows, cell.row + std::max(cell.rowSpan, 1));
-    int lastColumn = std::min(table.columns, cell.column + std::max(cell.columnSpan, 1));
-    for (int r = cell.row; r < lastRow; ++r)
-      for (int c = cell.column; c < lastColumn; ++c)
-        if (at(r, c) < 0) at(r, c) = static_cast<int>(i);
-  }
-
-  for (int r = 0; r < table.rows; ++r) {
-    for (int c = 0; c < table.columns;) {
-      int index = at(r, c);
+  const doc::TableGrid grid(table);
+  for (int r = 0; r < grid.rows(); ++r) {
+    for (int c = 0; c < grid.columns();) {
+      int index = grid.cellAt(r, c);
       if (index < 0) {  // a hole: Word would hold an empty cell there
         out += kCellMark;
         ++c;
@@ -47,7 +33,7 @@ void appendTable(const doc::Table& table, std::u16string& out) {
         }
       }
       out += kCellMark;
-      c = std::max(c + 1, std::min(table.columns, cell.column + std::max(cell.columnSpan, 1)));
+      c = std::max(c + 1, grid.columnEnd(cell));
     }
     out += kCellMark;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/common/byte_cursor.h"
+#include "formats/common/byte_writer.h"
 #include "platform/automation/text.h"
 
 namespace plexidune::clipboard {
@@ -58,7 +59,7 @@ std::u16string tabSeparatedCell(const std::u16string& text) {
 }
 
 void putU32(std::vector<std::byte>& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+  formats::appendLittleEndian(out, value);
 }
 
 // Everything a cell takes before its text: row, column, the two spans and the length.
@@ -107,10 +108,7 @@ std::vector<std::byte> EncodeTable(const Table& table) {
     putU32(out, static_cast<std::uint32_t>(cell.rowSpan));
     putU32(out, static_cast<std::uint32_t>(cell.columnSpan));
     putU32(out, static_cast<std::uint32_t>(cell.text.size()));
-    for (char16_t unit : cell.text) {
-      out.push_back(static_cast<std::byte>(unit & 0xFF));
-      out.push_back(static_cast<std::byte>(unit >> 8));
-    }
+    for (char16_t unit : cell.text) formats::appendLittleEndian(out, std::uint16_t{unit});
   }
   return out;
 }

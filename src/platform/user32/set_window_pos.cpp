@@ -1,7 +1,7 @@
 // SetWindowPos on the forms layer's windows: the handle names a window, topmost is the
 // toolkit's stay-on-top, the position and size are the window's outer ones.
 #include "platform/forms/form.h"
-#include "shared/user32.h"
+#include "platform/user32/user32.h"
 
 namespace plexidune {
 

@@ -4,7 +4,7 @@
 // The program's own declarations come first: windows.h then defines the same names as
 // macros, which this file does not use.
 // clang-format off
-#include "shared/user32.h"
+#include "platform/user32/user32.h"
 #include <windows.h>
 // clang-format on
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/common/byte_writer.h"
+
 namespace plexidune::formats::cfb::testing {
 
 class CompoundFileBuilder {
@@ -165,15 +167,12 @@ class CompoundFileBuilder {
   std::uint32_t miniFatStart = kEnd;
 
   static void put16(std::vector<std::byte>& b, std::size_t at, std::uint16_t v) {
-    for (int i = 0; i < 2; ++i) b[at + i] = std::byte((v >> (8 * i)) & 0xFF);
+    putLittleEndian(b.data() + at, v);
   }
   static void put32(std::vector<std::byte>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = std::byte((v >> (8 * i)) & 0xFF);
+    putLittleEndian(b.data() + at, v);
   }
-  static void append32(std::vector<std::byte>& b, std::uint32_t v) {
-    b.resize(b.size() + 4);
-    put32(b, b.size() - 4, v);
-  }
+  static void append32(std::vector<std::byte>& b, std::uint32_t v) { appendLittleEndian(b, v); }
 
  private:
   struct Entry {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cfb/compound_file_builder.h"
+#include "formats/common/byte_writer.h"
 
 namespace plexidune::formats::ppt::testing {
 
@@ -20,8 +21,8 @@ inline void append(ByteVector& out, const ByteVector& more) {
 }
 
 inline ByteVector le(std::uint64_t value, int bytes) {
-  ByteVector out(bytes);
-  for (int i = 0; i < bytes; ++i) out[i] = std::byte((value >> (8 * i)) & 0xFF);
+  ByteVector out;
+  appendLittleEndian(out, value, static_cast<std::size_t>(bytes));
   return out;
 }
 inline ByteVector u16(std::uint16_t v) { return le(v, 2); }

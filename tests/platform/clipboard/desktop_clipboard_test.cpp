@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "formats/common/byte_writer.h"
 #include "platform/clipboard/table_formats.h"
 
 using namespace plexidune::clipboard;
@@ -73,7 +74,7 @@ TEST(DesktopClipboard, ThePrivateFormRefusesEveryDamagedCopy) {
 
   auto patched = [&](std::size_t at, std::uint32_t value) {
     std::vector<std::byte> bytes = whole;
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+    plexidune::formats::putLittleEndian(bytes.data() + at, value);
     return bytes;
   };
   EXPECT_FALSE(DecodeTable(patched(0, 0))) << "not ours";

@@ -4,7 +4,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/twips.h"
-#include "shared/user32.h"
+#include "platform/user32/user32.h"
 
 using namespace plexidune;
 
