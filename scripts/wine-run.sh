@@ -12,11 +12,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine)
-if [ ! -f "$prefix/system.reg" ]; then
-  mkdir -p "$(dirname "$prefix")"
-  (
-    flock 9
-    [ -f "$prefix/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1
-  ) 9>"$prefix.lock"
-fi
+wineserver=$(command -v wineserver || true)
+[ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  [ -f "$prefix/system.reg" ] || "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  # One server for a whole test run, kept a minute after its last program, with Wine's own
+  # processes started from here, away from the program's output: a test's output is
+  # complete only when everyone holding it has let go, and these would hold it for seconds.
+  if "$wineserver" -p60 </dev/null >/dev/null 2>&1; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  fi
+) 9>"$prefix.lock"
 exec "$wine" "$@"
