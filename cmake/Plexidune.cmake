@@ -58,7 +58,8 @@ function(plexidune_test name)
   endif()
   include(GoogleTest)
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} plexidune_test_support GTest::gtest
+    GTest::gtest_main GTest::gmock)
   # Under Wine the build's folders are on drive Z:, which maps the whole Unix tree.
   set(root "")
   if(WIN32 AND CMAKE_CROSSCOMPILING)
@@ -66,7 +67,7 @@ function(plexidune_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     PLEXIDUNE_SOURCE_DIR="${root}${PROJECT_SOURCE_DIR}"
-    PLEXIDUNE_CORPUS_DIR="${root}${PROJECT_SOURCE_DIR}/../shared/corpus/ppt"
+    PLEXIDUNE_CORPUS_DIR="${root}${PLEXIDUNE_CORPUS_FOLDER}"
     PLEXIDUNE_REFERENCE_DIR="${root}${PROJECT_SOURCE_DIR}/../shared/reference/doc"
     PLEXIDUNE_TEST_DATA_DIR="${root}${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)

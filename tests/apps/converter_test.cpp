@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converter_run.h"
+#include "support/corpus.h"
 
 using namespace plexidune::testing;
 namespace fs = std::filesystem;
@@ -115,8 +116,8 @@ TEST_F(ConverterTest, ASaveThatCannotBeMadeIsReportedNotDone) {
 }
 
 TEST_F(ConverterTest, EveryCorpusFileConvertsOrFailsWithAClearMessage) {
-  const fs::path corpus = PLEXIDUNE_CORPUS_DIR;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "the corpus is absent: " << corpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
+  const fs::path corpus = plexidune::testing::corpusFolder();
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(corpus))
     if (e.path().extension() == ".ppt") files.push_back(copy(e.path()));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/ppt/record.h"
 #include "formats/ppt/record_types.h"
@@ -92,6 +93,58 @@ Result<PersistDirectory> readPersistDirectory(Bytes document, std::uint32_t curr
     if (edit->offsetLastEdit == 0) break;
     offset = edit->offsetLastEdit;
   }
+  return directory;
+}
+
+bool findsDocument(Bytes document, const PersistDirectory& directory) {
+  auto offset = directory.offsetOf(directory.documentPersistId);
+  if (!offset) return false;
+  auto record = recordAt(document, *offset);
+  return record && record->type == rt::Document;
+}
+
+Result<PersistDirectory> recoverPersistDirectory(Bytes document) {
+  std::vector<std::uint32_t> edits, directories;
+  // Both kinds of atom have version and instance 0; a broken container between them hides
+  // only itself.
+  forEachRecordResynchronising(document, 0x0000, rt::PersistDirectoryAtom, rt::UserEditAtom,
+                               [&](const Record& record) {
+                                 auto offset = static_cast<std::uint32_t>(record.offset);
+                                 if (record.type == rt::UserEditAtom) edits.push_back(offset);
+                                 if (record.type == rt::PersistDirectoryAtom)
+                                   directories.push_back(offset);
+                               });
+
+  PersistDirectory directory;
+  // Edits are appended to the stream, so a later directory is a newer one. A directory
+  // that breaks off keeps the entries it listed before the break.
+  for (auto it = directories.rbegin(); it != directories.rend(); ++it)
+    (void)readDirectoryAtom(document, *it, directory);
+
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    auto edit = readUserEdit(document, *it);
+    if (!edit) continue;
+    directory.documentPersistId = edit->documentPersistId;
+    if (findsDocument(document, directory)) {
+      directory.encryptionPersistId = edit->encryptionPersistId;
+      return directory;
+    }
+  }
+
+  // No edit names a document that is there: take the newest document record listed.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> newest;  // offset, persist id
+  for (auto [persistId, offset] : directory.offsets) {
+    auto record = recordAt(document, offset);
+    if (!record || record->type != rt::Document) continue;
+    std::pair<std::uint32_t, std::uint32_t> candidate{offset, persistId};
+    // Two ids listing one record: the smaller id, so that the choice never depends on order.
+    if (!newest || candidate.first > newest->first ||
+        (candidate.first == newest->first && candidate.second < newest->second))
+      newest = candidate;
+  }
+  if (!newest) return fail("no persist directory lists a document record");
+  directory.documentPersistId = newest->second;
+  directory.encryptionPersistId.reset();
   return directory;
 }
 

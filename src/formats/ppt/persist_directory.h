@@ -28,4 +28,14 @@ struct PersistDirectory {
 // first; for each persist id the newest edit's offset wins.
 Result<PersistDirectory> readPersistDirectory(Bytes document, std::uint32_t currentEditOffset);
 
+// For a stream whose chain of edits is broken (a cycle, an offset out of range, an edit cut
+// short), what PowerPoint's repair finds: every persist directory the stream's top-level
+// records hold, the later one winning for each persist id, with the document of the newest
+// edit that names one; without such an edit, the newest document record listed. Fails when
+// no persist directory lists a document record.
+Result<PersistDirectory> recoverPersistDirectory(Bytes document);
+
+// The directory lists a document record under its document persist id.
+bool findsDocument(Bytes document, const PersistDirectory& directory);
+
 }  // namespace plexidune::formats::ppt

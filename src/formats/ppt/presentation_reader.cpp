@@ -255,32 +255,44 @@ Error fromCompoundFile(const Error& error) {
   }
 }
 
-}  // namespace
+// A dual-format file keeps PowerPoint 95's streams at the root and a whole PowerPoint 97
+// document in this storage, which PowerPoint 97 and later read instead.
+constexpr std::u16string_view kDualStorage = u"PP97_DUALSTORAGE";
 
-Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
-  auto compound = cfb::CompoundFileReader::open(file);
-  if (!compound) return fromCompoundFile(compound.error());
-  const cfb::CompoundFileReader& cf = *compound;
+bool holds(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name,
+           cfb::EntryType type) {
+  auto id = cf.find(storage, name);
+  return id && *id != cfb::CompoundFileReader::kNoEntry && cf.entries()[*id].type == type;
+}
 
-  auto documentId = cf.find(cf.rootId(), u"PowerPoint Document");
-  if (!documentId) return fromCompoundFile(documentId.error());
-  if (*documentId == cfb::CompoundFileReader::kNoEntry) {
-    auto oldDocument = cf.find(cf.rootId(), u"PP40");
-    if (oldDocument && *oldDocument != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-    auto package = cf.find(cf.rootId(), u"EncryptedPackage");
-    if (package && *package != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::Encrypted, "the file is password-protected");
-    return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
-  }
-  if (cf.entries()[*documentId].type != cfb::EntryType::Stream)
-    return damaged("its PowerPoint Document entry is a storage, not a stream");
-  auto documentStream = cf.read(*documentId);
-  if (!documentStream) return fromCompoundFile(documentStream.error());
-  Bytes document = documentStream->bytes();
+// The storage whose streams hold the presentation: the root, or a dual-format file's
+// PowerPoint 97 storage.
+std::uint32_t presentationStorage(const cfb::CompoundFileReader& cf) {
+  auto dual = cf.find(cf.rootId(), kDualStorage);
+  if (dual && *dual != cfb::CompoundFileReader::kNoEntry &&
+      cf.entries()[*dual].type == cfb::EntryType::Storage &&
+      holds(cf, *dual, u"PowerPoint Document", cfb::EntryType::Stream))
+    return *dual;
+  return cf.rootId();
+}
 
+// Why a storage without a PowerPoint Document stream cannot be read.
+Error noDocumentStream(const cfb::CompoundFileReader& cf) {
+  if (holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Stream) ||
+      holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Storage))
+    return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
+  auto package = cf.find(cf.rootId(), u"EncryptedPackage");
+  if (package && *package != cfb::CompoundFileReader::kNoEntry)
+    return refuse(Refusal::Encrypted, "the file is password-protected");
+  return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
+}
+
+// The Current User stream of the storage, when it is PowerPoint 97's; a refusal when it says
+// the file is older.
+Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFileReader& cf,
+                                                         std::uint32_t storage) {
   std::optional<CurrentUser> currentUser;
-  auto userId = cf.find(cf.rootId(), u"Current User");
+  auto userId = cf.find(storage, u"Current User");
   if (userId && *userId != cfb::CompoundFileReader::kNoEntry) {
     auto userStream = cf.read(*userId);
     if (userStream) {
@@ -294,29 +306,72 @@ Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
   }
   if (!currentUser) {
     // PowerPoint 95 kept its persist directory in a stream of its own.
-    auto oldDirectory = cf.find(cf.rootId(), u"PersistentStorage Directory");
+    auto oldDirectory = cf.find(storage, u"PersistentStorage Directory");
     if (oldDirectory && *oldDirectory != cfb::CompoundFileReader::kNoEntry)
       return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
   }
-  if (currentUser && currentUser->token == kEncryptedToken)
+  return currentUser;
+}
+
+// The persist directory of the newest edit, found through the Current User's offset, or
+// through the last edit in the stream when that is stale; when the chain of edits is broken
+// or leads to no document, what the stream's own records still say.
+Result<PersistDirectory> findPersistDirectory(Bytes document,
+                                              const std::optional<CurrentUser>& currentUser) {
+  std::optional<std::uint32_t> editOffset;
+  if (currentUser && currentUser->token == kPlainToken)
+    editOffset = currentUser->currentEditOffset;
+  else
+    editOffset = lastUserEdit(document);
+
+  std::optional<Result<PersistDirectory>> chained;
+  if (editOffset) {
+    chained = readPersistDirectory(document, *editOffset);
+    if (!*chained && currentUser) {
+      // A stale Current User offset: fall back on the newest edit the stream holds.
+      if (auto last = lastUserEdit(document); last && *last != *editOffset)
+        chained = readPersistDirectory(document, *last);
+    }
+    if (*chained && findsDocument(document, **chained)) return std::move(*chained);
+  }
+  auto recovered = recoverPersistDirectory(document);
+  if (recovered) return recovered;
+  if (!chained) return damaged("no user edit found in the PowerPoint Document stream");
+  if (!*chained) return damaged(chained->error().message);
+  // The chain was sound; the reader says which document record is missing.
+  return std::move(*chained);
+}
+
+}  // namespace
+
+Result<std::uint64_t> presentationSize(Bytes head) {
+  auto size = cfb::CompoundFileReader::reachableSize(head);
+  if (!size) return fromCompoundFile(size.error());
+  return *size;
+}
+
+Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
+  auto compound = cfb::CompoundFileReader::open(file);
+  if (!compound) return fromCompoundFile(compound.error());
+  const cfb::CompoundFileReader& cf = *compound;
+  const std::uint32_t storage = presentationStorage(cf);
+
+  auto documentId = cf.find(storage, u"PowerPoint Document");
+  if (!documentId) return fromCompoundFile(documentId.error());
+  if (*documentId == cfb::CompoundFileReader::kNoEntry) return noDocumentStream(cf);
+  if (cf.entries()[*documentId].type != cfb::EntryType::Stream)
+    return damaged("its PowerPoint Document entry is a storage, not a stream");
+  auto documentStream = cf.read(*documentId);
+  if (!documentStream) return fromCompoundFile(documentStream.error());
+  Bytes document = documentStream->bytes();
+
+  auto currentUser = readCurrentUserStream(cf, storage);
+  if (!currentUser) return currentUser.error();
+  if (*currentUser && (*currentUser)->token == kEncryptedToken)
     return refuse(Refusal::Encrypted, "the file is password-protected");
 
-  std::uint32_t editOffset = 0;
-  if (currentUser && currentUser->token == kPlainToken) {
-    editOffset = currentUser->currentEditOffset;
-  } else if (auto last = lastUserEdit(document)) {
-    editOffset = *last;
-  } else {
-    return damaged("no user edit found in the PowerPoint Document stream");
-  }
-  auto directory = readPersistDirectory(document, editOffset);
-  if (!directory && currentUser) {
-    // A stale Current User offset: fall back on the newest edit the stream holds.
-    if (auto last = lastUserEdit(document); last && *last != editOffset)
-      directory = readPersistDirectory(document, *last);
-  }
-  if (!directory) return damaged(directory.error().message);
-
+  auto directory = findPersistDirectory(document, *currentUser);
+  if (!directory) return directory.error();
   if (directory->encryptionPersistId) {
     if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
       auto record = recordAt(document, *offset);

@@ -44,7 +44,8 @@ class RecordReader {
 std::size_t findRecordHeader(Bytes bytes, std::size_t from, std::uint16_t versionInstance,
                              std::uint16_t type, std::uint16_t otherType);
 
-// Calls `visit` with each record laid end to end in `bytes`. After a record whose length
+// Calls `visit` with each record laid end to end in `bytes`, its offset counted from the
+// start of `bytes`. After a record whose length
 // is broken, the walk picks up at the next header findRecordHeader finds past its start, so
 // one broken record hides only itself.
 template <typename Visit>
@@ -53,7 +54,10 @@ void forEachRecordResynchronising(Bytes bytes, std::uint16_t versionInstance, st
   std::size_t start = 0;
   while (start < bytes.size()) {
     RecordReader reader(bytes.subspan(start));
-    while (auto record = reader.next()) visit(*record);
+    while (auto record = reader.next()) {
+      record->offset += start;
+      visit(*record);
+    }
     if (!reader.damaged()) break;
     start = findRecordHeader(bytes, start + reader.damageOffset() + 1, versionInstance, type,
                              otherType);

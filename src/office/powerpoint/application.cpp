@@ -1,99 +1,53 @@
-// The Application object: the way into the open presentations and the active window.
+// The process's single instance, its registration with CreateObject, and its end.
 #include "office/powerpoint/application.h"
 
-#include "office/powerpoint/object_model.h"
-#include "office/powerpoint/powerpoint_errors.h"
-#include "office/powerpoint/process_instance.h"
+#include "office/powerpoint/powerpoint_application.h"
+#include "office/powerpoint/presentation.h"
+#include "platform/automation/create_object.h"
 
 namespace plexidune::powerpoint {
 
 namespace {
 
-using automation::MemberTable;
-
-class Application : public automation::Dispatch<Application> {
- public:
-  explicit Application(std::shared_ptr<ApplicationState> state) : state_(std::move(state)) {}
-
-  static const MemberTable<Application>& members();
-  std::u16string className() const override { return u"Application"; }
-
-  // A reference kept past Quit reaches an application that is no longer there.
-  const std::shared_ptr<ApplicationState>& state() const {
-    if (state_->quit)
-      throw automation::AutomationError(
-          kDisconnected,
-          u"Automation error: the object invoked has disconnected from its clients.");
-    return state_;
-  }
-
- private:
-  std::shared_ptr<ApplicationState> state_;
+struct Instance {
+  std::shared_ptr<ApplicationState> state;
+  automation::ObjectRef application;
 };
 
-const MemberTable<Application>& Application::members() {
-  static const auto table = [] {
-    MemberTable<Application> t;
-    t.get(u"Name",
-          [](Application& a, Arguments& args) -> Variant {
-            a.state();
-            noArguments(args);
-            return u"Microsoft PowerPoint";
-          })
-        .defaultMember(u"Name")
-        .get(u"Version",
-             [](Application& a, Arguments& args) -> Variant {
-               a.state();
-               noArguments(args);
-               return u"11.0";
-             })
-        .get(u"Visible",
-             [](Application& a, Arguments& args) -> Variant {
-               noArguments(args);
-               return msoBool(a.state()->visible);
-             })
-        .put(u"Visible",
-             [](Application& a, Arguments& args, const Variant& value) {
-               noArguments(args);
-               a.state()->visible = automation::isTrue(value);
-             })
-        .get(u"Presentations",
-             [](Application& a, Arguments& args) -> Variant {
-               noArguments(args);
-               return makePresentations(a.state());
-             })
-        .get(u"ActivePresentation",
-             [](Application& a, Arguments& args) -> Variant {
-               noArguments(args);
-               auto window = a.state()->activeWindow();
-               if (!window)
-                 throw invalidRequest(u"Application.ActivePresentation",
-                                      u"There is no active presentation.");
-               return makePresentation(window->presentation);
-             })
-        .get(u"ActiveWindow",
-             [](Application& a, Arguments& args) -> Variant {
-               noArguments(args);
-               auto window = a.state()->activeWindow();
-               if (!window)
-                 throw invalidRequest(u"Application.ActiveWindow",
-                                      u"There is no currently active document window.");
-               return makeDocumentWindow(window);
-             })
-        .method(u"Quit", [](Application& a, Arguments& args) -> Variant {
-          noArguments(args);
-          quitApplication(a.state());
-          return {};
-        });
-    return t;
-  }();
-  return table;
+// Holding the application here is what keeps presentations open after a client releases
+// every reference, as PowerPoint stays running with its windows.
+Instance& instance() {
+  static Instance held;
+  return held;
+}
+
+// The running instance; a new one when none runs or the last one has quit.
+Instance& running() {
+  Instance& held = instance();
+  if (!held.application || held.state->hasQuit) {
+    held.state = std::make_shared<ApplicationState>();
+    held.application = std::make_shared<Application>(held.state);
+  }
+  return held;
 }
 
 }  // namespace
 
-ObjectRef makeApplication(std::shared_ptr<ApplicationState> state) {
-  return std::make_shared<Application>(std::move(state));
+void registerPowerPoint() {
+  automation::registerClass(u"Powerpoint.Application", [] { return running().application; });
+}
+
+void endInstance() {
+  Instance& held = instance();
+  if (held.state) held.state->quit();
+  held = Instance{};
+}
+
+automation::ObjectRef openPresentationModel(formats::ppt::Presentation model,
+                                            std::u16string fullName) {
+  auto presentation = makeOpenPresentation(std::move(model), std::move(fullName));
+  running().state->add(presentation, /*withWindow=*/true);
+  return std::make_shared<Presentation>(presentation);
 }
 
 }  // namespace plexidune::powerpoint

@@ -39,6 +39,11 @@ void ApplicationState::closeAll() {
   while (!presentations.empty()) close(presentations.back());
 }
 
+void ApplicationState::quit() {
+  closeAll();
+  hasQuit = true;
+}
+
 std::shared_ptr<WindowState> ApplicationState::activeWindowShowing(const PageAddress& page) const {
   auto window = activeWindow();
   return window && window->shows(page) ? window : nullptr;

@@ -12,7 +12,7 @@ namespace plexidune::powerpoint {
 
 struct ApplicationState : std::enable_shared_from_this<ApplicationState> {
   bool visible = false;  // an application started by automation starts hidden
-  bool quit = false;
+  bool hasQuit = false;  // its objects answer that it has disconnected
   std::vector<std::shared_ptr<OpenPresentation>> presentations;  // in the order opened
   std::vector<std::shared_ptr<WindowState>> windows;             // the active window last
 
@@ -24,6 +24,8 @@ struct ApplicationState : std::enable_shared_from_this<ApplicationState> {
   // Closes the presentation and its windows; the window activated before becomes active.
   void close(const std::shared_ptr<OpenPresentation>& presentation);
   void closeAll();
+  // Closes everything and ends the application: Quit, or the end of the program that started it.
+  void quit();
   // The active window when it shows `page`, else null: what is selected must be shown.
   std::shared_ptr<WindowState> activeWindowShowing(const PageAddress& page) const;
 };

@@ -1,29 +1,18 @@
-// The DocumentWindow object: a window showing a presentation, its view type and selection.
-#include "office/powerpoint/object_model.h"
+// The DocumentWindow object's members.
+#include "office/powerpoint/document_window.h"
+
+#include "office/powerpoint/answers.h"
+#include "office/powerpoint/application_state.h"
 #include "office/powerpoint/powerpoint_errors.h"
+#include "office/powerpoint/presentation.h"
+#include "office/powerpoint/selection.h"
+#include "office/powerpoint/view.h"
 
 namespace plexidune::powerpoint {
 
+using namespace automation;
+
 namespace {
-
-using automation::MemberTable;
-
-class DocumentWindow : public automation::Dispatch<DocumentWindow> {
- public:
-  explicit DocumentWindow(std::shared_ptr<WindowState> w) : window_(std::move(w)) {}
-  static const MemberTable<DocumentWindow>& members();
-  std::u16string className() const override { return u"DocumentWindow"; }
-
-  const std::shared_ptr<WindowState>& window(std::u16string_view member) const {
-    if (!window_->open)
-      throw invalidRequest(u"DocumentWindow." + std::u16string(member),
-                           u"The window has been closed.");
-    return window_;
-  }
-
- private:
-  std::shared_ptr<WindowState> window_;
-};
 
 // The views this program shows: the slide, its notes page, and Normal, which shows the slide.
 // PowerPoint's other views (masters, outline, sorter, ...) are refused.
@@ -36,43 +25,53 @@ void setViewType(WindowState& window, const Variant& value) {
   window.selectNothing();
 }
 
+}  // namespace
+
+const std::shared_ptr<WindowState>& DocumentWindow::window(std::u16string_view member) const {
+  if (!window_->open)
+    throw invalidRequest(u"DocumentWindow." + std::u16string(member),
+                         u"The window has been closed.");
+  return window_;
+}
+
 const MemberTable<DocumentWindow>& DocumentWindow::members() {
   static const auto table = [] {
     MemberTable<DocumentWindow> t;
     t.get(u"View",
           [](DocumentWindow& w, Arguments& args) -> Variant {
-            noArguments(args);
-            return makeView(w.window(u"View"));
+            checkArguments(args, 0);
+            return ObjectRef(std::make_shared<View>(w.window(u"View")));
           })
         .get(u"ViewType",
              [](DocumentWindow& w, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                return w.window(u"ViewType")->viewType;
              })
         .put(u"ViewType",
              [](DocumentWindow& w, Arguments& args, const Variant& value) {
-               noArguments(args);
+               checkArguments(args, 0);
                setViewType(*w.window(u"ViewType"), value);
              })
         .get(u"Selection",
              [](DocumentWindow& w, Arguments& args) -> Variant {
-               noArguments(args);
-               return makeSelection(w.window(u"Selection"));
+               checkArguments(args, 0);
+               return ObjectRef(std::make_shared<Selection>(w.window(u"Selection")));
              })
         .get(u"Presentation",
              [](DocumentWindow& w, Arguments& args) -> Variant {
-               noArguments(args);
-               return makePresentation(w.window(u"Presentation")->presentation);
+               checkArguments(args, 0);
+               return ObjectRef(
+                   std::make_shared<Presentation>(w.window(u"Presentation")->presentation));
              })
         .get(u"Active",
              [](DocumentWindow& w, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                const auto& window = w.window(u"Active");
                auto application = window->presentation->application.lock();
                return msoBool(application && application->activeWindow() == window);
              })
         .method(u"Activate", [](DocumentWindow& w, Arguments& args) -> Variant {
-          noArguments(args);
+          checkArguments(args, 0);
           const auto& window = w.window(u"Activate");
           if (auto application = window->presentation->application.lock())
             application->activate(window);
@@ -81,12 +80,6 @@ const MemberTable<DocumentWindow>& DocumentWindow::members() {
     return t;
   }();
   return table;
-}
-
-}  // namespace
-
-ObjectRef makeDocumentWindow(std::shared_ptr<WindowState> window) {
-  return std::make_shared<DocumentWindow>(std::move(window));
 }
 
 }  // namespace plexidune::powerpoint

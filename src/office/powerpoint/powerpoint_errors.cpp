@@ -7,27 +7,53 @@ namespace plexidune::powerpoint {
 
 using automation::AutomationError;
 
+namespace {
+
+std::u16string standardText(PowerPointError error) {
+  switch (error) {
+    case PowerPointError::InvalidRequest:
+      return u"Invalid request.";
+    case PowerPointError::Unspecified:
+      return u"Unspecified error";
+    case PowerPointError::InvalidArgument:
+      return u"The specified value is out of range.";
+    case PowerPointError::Disconnected:
+      return u"Automation error: the object invoked has disconnected from its clients.";
+  }
+  return u"Unspecified error";
+}
+
+}  // namespace
+
+AutomationError powerPointError(PowerPointError error) {
+  return powerPointError(error, standardText(error));
+}
+
+AutomationError powerPointError(PowerPointError error, std::u16string description) {
+  return AutomationError(static_cast<std::int32_t>(error), std::move(description));
+}
+
 AutomationError invalidRequest(std::u16string_view where, std::u16string_view why) {
   // PowerPoint puts two spaces between "Invalid request." and its reason.
-  return AutomationError(kPowerPointError,
+  return powerPointError(PowerPointError::InvalidRequest,
                          std::u16string(where) + u" : Invalid request.  " + std::u16string(why));
 }
 
 AutomationError integerOutOfRange(std::u16string_view where, std::int64_t value, std::int64_t low,
                                   std::int64_t high) {
   auto number = [](std::int64_t n) { return automation::utf16(std::to_string(n)); };
-  return AutomationError(kPowerPointError, std::u16string(where) + u" : Integer out of range. " +
-                                               number(value) + u" is not in the valid range of " +
-                                               number(low) + u" to " + number(high) + u".");
+  return powerPointError(PowerPointError::InvalidRequest,
+                         std::u16string(where) + u" : Integer out of range. " + number(value) +
+                             u" is not in the valid range of " + number(low) + u" to " +
+                             number(high) + u".");
 }
 
-AutomationError valueOutOfRange() {
-  return AutomationError(kInvalidArgument, u"The specified value is out of range.");
-}
+AutomationError valueOutOfRange() { return powerPointError(PowerPointError::InvalidArgument); }
 
 AutomationError couldNotOpen(std::u16string_view file, std::u16string_view reason) {
-  return AutomationError(kUnspecifiedError, u"PowerPoint could not open \"" + std::u16string(file) +
-                                                u"\": " + std::u16string(reason));
+  return powerPointError(
+      PowerPointError::Unspecified,
+      u"PowerPoint could not open \"" + std::u16string(file) + u"\": " + std::u16string(reason));
 }
 
 }  // namespace plexidune::powerpoint

@@ -10,14 +10,17 @@
 
 namespace plexidune::powerpoint {
 
-// PowerPoint's own failure code (0x80048240): invalid requests and out-of-range indexes.
-inline constexpr std::int32_t kPowerPointError = -2147188160;
-// E_FAIL: what a file that cannot be opened reports.
-inline constexpr std::int32_t kUnspecifiedError = -2147467259;
-// E_INVALIDARG: a value the member cannot take, a text frame a shape does not have.
-inline constexpr std::int32_t kInvalidArgument = -2147024809;
-// RPC_E_DISCONNECTED: a reference to an application that has quit.
-inline constexpr std::int32_t kDisconnected = -2147417848;
+enum class PowerPointError : std::int32_t {
+  InvalidRequest = -2147188160,   // 0x80048240: PowerPoint's own; requests and indexes refused
+  Unspecified = -2147467259,      // E_FAIL: what a file that cannot be opened reports
+  InvalidArgument = -2147024809,  // E_INVALIDARG: a value the member cannot take
+  Disconnected = -2147417848,     // RPC_E_DISCONNECTED: a reference to an application that quit
+};
+
+// The error with PowerPoint's standard text for `error`.
+automation::AutomationError powerPointError(PowerPointError error);
+// The error with a text of the caller's, for failures whose text names a member or a file.
+automation::AutomationError powerPointError(PowerPointError error, std::u16string description);
 
 // "<where> : Invalid request.  <why>"
 automation::AutomationError invalidRequest(std::u16string_view where, std::u16string_view why);

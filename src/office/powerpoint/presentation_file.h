@@ -1,5 +1,6 @@
-// Opening a presentation file for Presentations.Open: read-only and whole, parsed by the
-// PowerPoint reader; a file that cannot be opened fails with a reason a user understands.
+// Opening a presentation file for Presentations.Open: read-only and no further than its own
+// structure reaches, parsed by the PowerPoint reader; a file that cannot be opened fails with
+// a reason a user understands.
 #pragma once
 
 #include <memory>
@@ -9,8 +10,8 @@
 
 namespace plexidune::powerpoint {
 
-// The presentation in `fileName`, or AutomationError kUnspecifiedError naming the file and
-// saying why it could not be opened. The file is never written or locked.
+// The presentation in `fileName`, or AutomationError PowerPointError::Unspecified naming the file
+// and saying why it could not be opened. The file is never written or locked.
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName);
 
 }  // namespace plexidune::powerpoint

@@ -1,47 +1,41 @@
-// The Selection object of a window: what is selected there now, read afresh at each call,
-// and copying it.
+// The Selection object's members.
+#include "office/powerpoint/selection.h"
+
 #include "office/powerpoint/clipboard_copy.h"
-#include "office/powerpoint/object_model.h"
 #include "office/powerpoint/powerpoint_errors.h"
+#include "office/powerpoint/shape_range.h"
+#include "office/powerpoint/slide_range.h"
+#include "office/powerpoint/text_range.h"
 
 namespace plexidune::powerpoint {
 
-namespace {
+using namespace automation;
 
-using automation::MemberTable;
+namespace {
 
 constexpr std::u16string_view kUnknownMember = u"Selection (unknown member)";
 constexpr std::u16string_view kNothingSelected = u"Nothing appropriate is currently selected.";
 
-class Selection : public automation::Dispatch<Selection> {
- public:
-  explicit Selection(std::shared_ptr<WindowState> w) : window_(std::move(w)) {}
-  static const MemberTable<Selection>& members();
-  std::u16string className() const override { return u"Selection"; }
+}  // namespace
 
-  const std::shared_ptr<WindowState>& window(std::u16string_view member) const {
-    if (!window_->open)
-      throw invalidRequest(u"Selection." + std::u16string(member), u"The window has been closed.");
-    return window_;
-  }
+const std::shared_ptr<WindowState>& Selection::window(std::u16string_view member) const {
+  if (!window_->open)
+    throw invalidRequest(u"Selection." + std::u16string(member), u"The window has been closed.");
+  return window_;
+}
 
-  // The selected shapes; fails when no shape (and no text) is selected.
-  std::vector<ShapeAddress> selectedShapes(std::u16string_view where) const {
-    const WindowState& w = *window(where);
-    if (w.selection.type != SelectionType::Shapes && w.selection.type != SelectionType::Text)
-      throw invalidRequest(where, kNothingSelected);
-    std::vector<ShapeAddress> shapes;
-    for (int index : w.selection.shapes) shapes.push_back(ShapeAddress{w.shown(), index});
-    return shapes;
-  }
+std::vector<ShapeAddress> Selection::selectedShapes(std::u16string_view where) const {
+  const WindowState& w = *window(where);
+  if (w.selection.type != SelectionType::Shapes && w.selection.type != SelectionType::Text)
+    throw invalidRequest(where, kNothingSelected);
+  std::vector<ShapeAddress> shapes;
+  for (int index : w.selection.shapes) shapes.push_back(ShapeAddress{w.shown(), index});
+  return shapes;
+}
 
- private:
-  std::shared_ptr<WindowState> window_;
-};
-
-Variant copy(Selection& s, Arguments& args) {
-  noArguments(args);
-  const WindowState& w = *s.window(u"Copy");
+Variant Selection::copy(Arguments& args) const {
+  checkArguments(args, 0);
+  const WindowState& w = *window(u"Copy");
   if (w.selection.type == SelectionType::Text) {
     TextAddress text{ShapeAddress{w.shown(), w.selection.shapes.front()}, w.selection.textStart,
                      w.selection.textLength};
@@ -49,7 +43,7 @@ Variant copy(Selection& s, Arguments& args) {
     return {};
   }
   std::vector<const formats::ppt::Shape*> shapes;
-  for (const auto& address : s.selectedShapes(u"Selection.Copy"))
+  for (const auto& address : selectedShapes(u"Selection.Copy"))
     shapes.push_back(&address.shape(u"Selection.Copy"));
   clipboard::setContent(copiedShapes(shapes));
   return {};
@@ -60,45 +54,40 @@ const MemberTable<Selection>& Selection::members() {
     MemberTable<Selection> t;
     t.get(u"Type",
           [](Selection& s, Arguments& args) -> Variant {
-            noArguments(args);
+            checkArguments(args, 0);
             return static_cast<std::int32_t>(s.window(u"Type")->selection.type);
           })
         .get(u"SlideRange",
              [](Selection& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                const WindowState& w = *s.window(u"SlideRange");
                if (!w.hasSlides()) throw invalidRequest(kUnknownMember, kNothingSelected);
-               return makeSlideRange(w.shown());
+               return ObjectRef(std::make_shared<SlideRange>(w.shown()));
              })
         .get(u"ShapeRange",
              [](Selection& s, Arguments& args) -> Variant {
-               noArguments(args);
-               return makeShapeRange(s.selectedShapes(kUnknownMember));
+               checkArguments(args, 0);
+               return ObjectRef(std::make_shared<ShapeRange>(s.selectedShapes(kUnknownMember)));
              })
         .get(u"TextRange",
              [](Selection& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                const WindowState& w = *s.window(u"TextRange");
                if (w.selection.type != SelectionType::Text)
                  throw invalidRequest(kUnknownMember, kNothingSelected);
-               return makeTextRange(TextAddress{ShapeAddress{w.shown(), w.selection.shapes.front()},
-                                                w.selection.textStart, w.selection.textLength});
+               return ObjectRef(std::make_shared<TextRange>(
+                   TextAddress{ShapeAddress{w.shown(), w.selection.shapes.front()},
+                               w.selection.textStart, w.selection.textLength}));
              })
-        .method(u"Copy", copy)
+        .method(u"Copy", [](Selection& s, Arguments& args) { return s.copy(args); })
         .method(u"Unselect", [](Selection& s, Arguments& args) -> Variant {
-          noArguments(args);
+          checkArguments(args, 0);
           s.window(u"Unselect")->selectNothing();
           return {};
         });
     return t;
   }();
   return table;
-}
-
-}  // namespace
-
-ObjectRef makeSelection(std::shared_ptr<WindowState> window) {
-  return std::make_shared<Selection>(std::move(window));
 }
 
 }  // namespace plexidune::powerpoint

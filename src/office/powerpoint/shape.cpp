@@ -1,15 +1,18 @@
-// The Shape object: one shape of a page, what kind it is, its text frame, selecting it.
+// The Shape object's members.
+#include "office/powerpoint/shape.h"
+
+#include "office/powerpoint/answers.h"
 #include "office/powerpoint/clipboard_copy.h"
-#include "office/powerpoint/object_model.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
+#include "office/powerpoint/text_frame.h"
 
 namespace plexidune::powerpoint {
 
-namespace {
-
-using automation::MemberTable;
+using namespace automation;
 namespace ppt = formats::ppt;
+
+namespace {
 
 // PowerPoint's MsoShapeType for each kind of shape the model knows.
 std::int32_t shapeType(const ppt::Shape& shape) {
@@ -35,62 +38,55 @@ std::int32_t shapeType(const ppt::Shape& shape) {
   return 1;  // msoAutoShape
 }
 
-class Shape : public automation::Dispatch<Shape> {
- public:
-  explicit Shape(ShapeAddress address) : address(std::move(address)) {}
-  static const MemberTable<Shape>& members();
-  std::u16string className() const override { return u"Shape"; }
+}  // namespace
 
-  const ppt::Shape& shape(std::u16string_view member) const {
-    return address.shape(u"Shape." + std::u16string(member));
-  }
-
-  ShapeAddress address;
-};
+const ppt::Shape& Shape::shape(std::u16string_view member) const {
+  return address_.shape(u"Shape." + std::u16string(member));
+}
 
 const MemberTable<Shape>& Shape::members() {
   static const auto table = [] {
     MemberTable<Shape> t;
     t.method(u"Select",
              [](Shape& s, Arguments& args) -> Variant {
-               automation::checkArguments(args, 1, {u"Replace"});
+               checkArguments(args, 1, {u"Replace"});
                bool replace = true;
-               if (auto* given = automation::findArgument(args, 0, u"Replace"))
-                 replace = automation::isTrue(given->value());
+               if (auto* given = findArgument(args, 0, u"Replace"))
+                 replace = isTrue(given->value());
                s.shape(u"Select");
-               selectShapes({s.address}, replace, u"Shape.Select");
+               selectShapes({s.address_}, replace, u"Shape.Select");
                return {};
              })
         .get(u"HasTable",
              [](Shape& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                const auto& shape = s.shape(u"HasTable");
                return msoBool(shape.kind == ppt::ShapeKind::Table || shape.table.has_value());
              })
         .get(u"HasTextFrame",
              [](Shape& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                return msoBool(s.shape(u"HasTextFrame").hasTextFrame);
              })
         .get(u"TextFrame",
              [](Shape& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                // Pictures, groups, tables, lines and embedded objects have no text frame.
                if (!s.shape(u"TextFrame").hasTextFrame) throw valueOutOfRange();
-               return makeTextFrame(s.address);
+               return ObjectRef(std::make_shared<TextFrame>(s.address_));
              })
         .get(u"Type",
              [](Shape& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                return shapeType(s.shape(u"Type"));
              })
         .get(u"Id",
              [](Shape& s, Arguments& args) -> Variant {
-               noArguments(args);
+               checkArguments(args, 0);
                return static_cast<std::int32_t>(s.shape(u"Id").shapeId);
              })
         .method(u"Copy", [](Shape& s, Arguments& args) -> Variant {
-          noArguments(args);
+          checkArguments(args, 0);
           clipboard::setContent(copiedShapes({&s.shape(u"Copy")}));
           return {};
         });
@@ -98,9 +94,5 @@ const MemberTable<Shape>& Shape::members() {
   }();
   return table;
 }
-
-}  // namespace
-
-ObjectRef makeShape(ShapeAddress shape) { return std::make_shared<Shape>(std::move(shape)); }
 
 }  // namespace plexidune::powerpoint

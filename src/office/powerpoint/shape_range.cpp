@@ -1,33 +1,25 @@
-// The ShapeRange object: shapes of one page, as a selection holds them. Over a single shape
-// it answers as that shape does; a shape's own properties refuse a range of several.
+// The ShapeRange object's members.
+#include "office/powerpoint/shape_range.h"
+
+#include "office/powerpoint/answers.h"
 #include "office/powerpoint/clipboard_copy.h"
 #include "office/powerpoint/indexed_enumerator.h"
-#include "office/powerpoint/object_model.h"
+#include "office/powerpoint/item_index.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
+#include "office/powerpoint/shape.h"
 
 namespace plexidune::powerpoint {
 
-namespace {
+using namespace automation;
 
-using automation::MemberTable;
-
-class ShapeRange : public automation::Dispatch<ShapeRange> {
- public:
-  explicit ShapeRange(std::vector<ShapeAddress> shapes) : shapes(std::move(shapes)) {}
-  static const MemberTable<ShapeRange>& members();
-  std::u16string className() const override { return u"ShapeRange"; }
-
-  // The member of the range's one shape.
-  Variant single(std::u16string_view member, Arguments& args) const {
-    if (shapes.size() != 1)
-      throw invalidRequest(u"ShapeRange." + std::u16string(member),
-                           u"This member can only be accessed for a single shape.");
-    return makeShape(shapes.front())->invoke(member, automation::CallKind::Get, args);
-  }
-
-  std::vector<ShapeAddress> shapes;
-};
+Variant ShapeRange::single(std::u16string_view member, Arguments& args) const {
+  if (shapes_.size() != 1)
+    throw invalidRequest(u"ShapeRange." + std::u16string(member),
+                         u"This member can only be accessed for a single shape.");
+  Shape shape(shapes_.front());
+  return shape.invoke(member, CallKind::Get, args);
+}
 
 const MemberTable<ShapeRange>& ShapeRange::members() {
   static const auto table = [] {
@@ -37,46 +29,43 @@ const MemberTable<ShapeRange>& ShapeRange::members() {
     }
     t.get(u"Count",
           [](ShapeRange& r, Arguments& args) -> Variant {
-            noArguments(args);
-            return count(r.shapes.size());
+            checkArguments(args, 0);
+            return count(r.shapes_.size());
           })
         .method(u"Item",
                 [](ShapeRange& r, Arguments& args) -> Variant {
-                  return makeShape(r.shapes[itemIndex(args, r.shapes.size(), u"ShapeRange.Item")]);
+                  return ObjectRef(std::make_shared<Shape>(
+                      r.shapes_[itemIndex(args, r.shapes_.size(), u"ShapeRange.Item")]));
                 })
         .defaultMember(u"Item")
         .get(u"_NewEnum",
              [](ShapeRange& r, Arguments& args) -> Variant {
-               noArguments(args);
-               return IndexedEnumerator::over(r.shapes.size(), [shapes = r.shapes](std::size_t i) {
-                 return makeShape(shapes[i]);
-               });
+               checkArguments(args, 0);
+               return IndexedEnumerator::over(
+                   r.shapes_.size(), [shapes = r.shapes_](std::size_t i) {
+                     return ObjectRef(std::make_shared<Shape>(shapes[i]));
+                   });
              })
         .method(u"Select",
                 [](ShapeRange& r, Arguments& args) -> Variant {
-                  automation::checkArguments(args, 1, {u"Replace"});
+                  checkArguments(args, 1, {u"Replace"});
                   bool replace = true;
-                  if (auto* given = automation::findArgument(args, 0, u"Replace"))
-                    replace = automation::isTrue(given->value());
-                  selectShapes(r.shapes, replace, u"ShapeRange.Select");
+                  if (auto* given = findArgument(args, 0, u"Replace"))
+                    replace = isTrue(given->value());
+                  selectShapes(r.shapes_, replace, u"ShapeRange.Select");
                   return {};
                 })
         .method(u"Copy", [](ShapeRange& r, Arguments& args) -> Variant {
-          noArguments(args);
+          checkArguments(args, 0);
           std::vector<const formats::ppt::Shape*> shapes;
-          for (const auto& address : r.shapes) shapes.push_back(&address.shape(u"ShapeRange.Copy"));
+          for (const auto& address : r.shapes_)
+            shapes.push_back(&address.shape(u"ShapeRange.Copy"));
           clipboard::setContent(copiedShapes(shapes));
           return {};
         });
     return t;
   }();
   return table;
-}
-
-}  // namespace
-
-ObjectRef makeShapeRange(std::vector<ShapeAddress> shapes) {
-  return std::make_shared<ShapeRange>(std::move(shapes));
 }
 
 }  // namespace plexidune::powerpoint

@@ -1,53 +1,40 @@
-// The Slides collection: a presentation's slides in presentation order.
+// The Slides collection's members.
+#include "office/powerpoint/slides.h"
+
+#include "office/powerpoint/answers.h"
 #include "office/powerpoint/indexed_enumerator.h"
-#include "office/powerpoint/object_model.h"
+#include "office/powerpoint/item_index.h"
+#include "office/powerpoint/slide.h"
 
 namespace plexidune::powerpoint {
 
-namespace {
-
-using automation::MemberTable;
-
-class Slides : public automation::Dispatch<Slides> {
- public:
-  explicit Slides(std::shared_ptr<OpenPresentation> p) : presentation(std::move(p)) {}
-  static const MemberTable<Slides>& members();
-  std::u16string className() const override { return u"Slides"; }
-
-  std::shared_ptr<OpenPresentation> presentation;
-};
+using namespace automation;
 
 const MemberTable<Slides>& Slides::members() {
   static const auto table = [] {
     MemberTable<Slides> t;
     t.get(u"Count",
           [](Slides& c, Arguments& args) -> Variant {
-            noArguments(args);
-            return count(c.presentation->slides(u"Slides.Count").size());
+            checkArguments(args, 0);
+            return count(c.presentation_->slides(u"Slides.Count").size());
           })
         .method(u"Item",
                 [](Slides& c, Arguments& args) -> Variant {
-                  auto n = c.presentation->slides(u"Slides.Item").size();
-                  return makeSlide(c.presentation,
-                                   static_cast<int>(itemIndex(args, n, u"Slides.Item")));
+                  auto n = c.presentation_->slides(u"Slides.Item").size();
+                  return ObjectRef(std::make_shared<Slide>(
+                      c.presentation_, static_cast<int>(itemIndex(args, n, u"Slides.Item"))));
                 })
         .defaultMember(u"Item")
         .get(u"_NewEnum", [](Slides& c, Arguments& args) -> Variant {
-          noArguments(args);
-          auto n = c.presentation->slides(u"Slides._NewEnum").size();
-          return IndexedEnumerator::over(n, [presentation = c.presentation](std::size_t i) {
-            return makeSlide(presentation, static_cast<int>(i));
+          checkArguments(args, 0);
+          auto n = c.presentation_->slides(u"Slides._NewEnum").size();
+          return IndexedEnumerator::over(n, [presentation = c.presentation_](std::size_t i) {
+            return ObjectRef(std::make_shared<Slide>(presentation, static_cast<int>(i)));
           });
         });
     return t;
   }();
   return table;
-}
-
-}  // namespace
-
-ObjectRef makeSlides(std::shared_ptr<OpenPresentation> presentation) {
-  return std::make_shared<Slides>(std::move(presentation));
 }
 
 }  // namespace plexidune::powerpoint

@@ -1,41 +1,27 @@
-// The TextFrame object of a shape that can hold text.
-#include "office/powerpoint/object_model.h"
+// The TextFrame object's members.
+#include "office/powerpoint/text_frame.h"
+
+#include "office/powerpoint/answers.h"
+#include "office/powerpoint/text_range.h"
 
 namespace plexidune::powerpoint {
 
-namespace {
-
-using automation::MemberTable;
-
-class TextFrame : public automation::Dispatch<TextFrame> {
- public:
-  explicit TextFrame(ShapeAddress shape) : shape(std::move(shape)) {}
-  static const MemberTable<TextFrame>& members();
-  std::u16string className() const override { return u"TextFrame"; }
-
-  ShapeAddress shape;
-};
+using namespace automation;
 
 const MemberTable<TextFrame>& TextFrame::members() {
   static const auto table = [] {
     MemberTable<TextFrame> t;
     t.get(u"HasText", [](TextFrame& f, Arguments& args) -> Variant {
-       noArguments(args);
-       return msoBool(!f.shape.shape(u"TextFrame.HasText").text.empty());
+       checkArguments(args, 0);
+       return msoBool(!f.shape_.shape(u"TextFrame.HasText").text.empty());
      }).get(u"TextRange", [](TextFrame& f, Arguments& args) -> Variant {
-      noArguments(args);
-      const auto& text = f.shape.shape(u"TextFrame.TextRange").text;
-      return makeTextRange(TextAddress{f.shape, 0, text.size()});
+      checkArguments(args, 0);
+      const auto& text = f.shape_.shape(u"TextFrame.TextRange").text;
+      return ObjectRef(std::make_shared<TextRange>(TextAddress{f.shape_, 0, text.size()}));
     });
     return t;
   }();
   return table;
-}
-
-}  // namespace
-
-ObjectRef makeTextFrame(ShapeAddress shape) {
-  return std::make_shared<TextFrame>(std::move(shape));
 }
 
 }  // namespace plexidune::powerpoint

@@ -1,5 +1,7 @@
 // Every presentation of the shared corpus is read or refused with its expected verdict,
 // and a handful of them read exactly as checked against an independent reader.
+#include "support/corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCorpus = PLEXIDUNE_CORPUS_DIR;
+const fs::path kCorpus = plexidune::testing::corpusFolder();
 const fs::path kExpected = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "expected";
 
 // The files meant to be refused; every other file of the corpus must be read.
@@ -33,10 +35,10 @@ const std::map<std::string, Refusal> kRefused = {
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-4838893004128256.ppt", Refusal::Encrypted},
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-5231088823566336.ppt", Refusal::Encrypted},
     // Broken beyond reading: no usable edit, or a storage where the document should be.
-    {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6360479850954752.ppt", Refusal::Damaged},
+    // (POIHSLFFuzzer-6360479850954752 and -6710128412590080 have no usable edit either, but
+    // their persist directories and documents are sound, and they are read from them.)
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6416153805979648.ppt", Refusal::Damaged},
     {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt", Refusal::Damaged},
-    {"clusterfuzz-testcase-minimized-POIHSLFFuzzer-6710128412590080.ppt", Refusal::Damaged},
 };
 
 std::vector<std::byte> load(const fs::path& path) {
@@ -103,7 +105,7 @@ std::string describe(const Presentation& presentation) {
 }
 
 TEST(Corpus, EveryFileIsReadOrRefusedAsExpected) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".ppt") continue;
@@ -125,13 +127,38 @@ TEST(Corpus, EveryFileIsReadOrRefusedAsExpected) {
   EXPECT_GT(files, 0) << "the corpus folder holds no .ppt files";
 }
 
+// A caller that reads only the bytes presentationSize asks for, as the presentation program
+// does from disk, gets every file's verdict and model unchanged.
+TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
+  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  for (const auto& entry : fs::directory_iterator(kCorpus)) {
+    if (entry.path().extension() != ".ppt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto bytes = load(entry.path());
+    const Bytes whole(bytes.data(), bytes.size());
+    auto size = presentationSize(whole.first(std::min<std::size_t>(whole.size(), 512)));
+    auto fromWhole = readPresentation(whole);
+    if (!size) {
+      ASSERT_FALSE(fromWhole.ok());
+      EXPECT_EQ(size.error().code, fromWhole.error().code);
+      continue;
+    }
+    auto fromPart = readPresentation(whole.first(std::min<std::uint64_t>(whole.size(), *size)));
+    ASSERT_EQ(fromPart.ok(), fromWhole.ok());
+    if (fromWhole.ok())
+      EXPECT_EQ(describe(*fromPart), describe(*fromWhole));
+    else
+      EXPECT_EQ(fromPart.error().message, fromWhole.error().message);
+  }
+}
+
 // Files whose texts were checked against Apache POI's reader: Chinese text, tables with
 // merged cells, notes, files saved incrementally several edits deep, placeholders filled
 // from the slide list, slide-number fields and footer placeholders.
 class CorpusTexts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusTexts, MatchTheCheckedExpectation) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  PLEXIDUNE_REQUIRE_CORPUS();
   const std::string name = GetParam();
   auto bytes = load(kCorpus / (name + ".ppt"));
   ASSERT_FALSE(bytes.empty()) << name << ".ppt is missing from the corpus";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "ppt/presentation_builder.h"
 
@@ -181,6 +183,51 @@ TEST(PresentationReader, LaysOutTablesWithMergedCells) {
   EXPECT_EQ(table.table->cells[2].column, 1);
 }
 
+// Cell anchors come from the file and may be anywhere in the 32-bit range: a grid at its
+// ends keeps every row and column, just as one near the origin does.
+TEST(PresentationReader, TablesAtTheIntegerLimitsKeepEveryRowAndColumn) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    const char* name;
+    std::array<std::int32_t, 3> columnLines, rowLines;
+  } cases[] = {
+      {"near the lowest value", {0, 100, 200}, {kMin, kMin + 100, kMin + 200}},
+      {"near the highest value", {kMax - 200, kMax - 100, kMax}, {0, 100, 200}},
+      {"spanning the whole range", {kMin, 0, kMax}, {kMin, 0, kMax}},
+      {"lines just apart at the ends", {kMin, kMin + 5, kMax}, {kMin, kMax - 5, kMax}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ByteVector> members{shape({fsp(0, 5000, 0x201), fopt({{0x03A0, 1}})})};
+    const char16_t* texts[2][2] = {{u"A", u"B"}, {u"C", u"D"}};
+    std::uint32_t id = 5001;
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 2; ++column)
+        members.push_back(shape({fsp(1, id++, 0xA02),
+                                 childAnchor(c.columnLines[column], c.rowLines[row],
+                                             c.columnLines[column + 1], c.rowLines[row + 1]),
+                                 clientTextbox({textHeader(), textChars(texts[row][column])})}));
+    Deck deck;
+    deck.slides = {slideContainer(0, drawing({groupOf(members)}))};
+    auto presentation = read(deck.file());
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    const Shape& table = presentation->slides.at(0).shapes.at(0);
+    ASSERT_TRUE(table.table);
+    EXPECT_EQ(table.table->rows, 2);
+    EXPECT_EQ(table.table->columns, 2);
+    ASSERT_EQ(table.table->cells.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const TableCell& cell = table.table->cells[i];
+      EXPECT_EQ(cell.text, texts[i / 2][i % 2]);
+      EXPECT_EQ(cell.row, i / 2);
+      EXPECT_EQ(cell.column, i % 2);
+      EXPECT_EQ(cell.rowSpan, 1);
+      EXPECT_EQ(cell.columnSpan, 1);
+    }
+  }
+}
+
 TEST(PresentationReader, TheNewestEditWins) {
   Deck deck;
   deck.slides = {
@@ -194,15 +241,30 @@ TEST(PresentationReader, TheNewestEditWins) {
   EXPECT_EQ(presentation->slides.at(0).shapes.at(0).text, u"second save");
 }
 
+// Overwrites four bytes of a built stream or file.
+void put32(ByteVector& bytes, std::size_t at, std::uint32_t value) {
+  auto v = u32(value);
+  std::copy(v.begin(), v.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Where a user edit's fields lie, from the offset of its record.
+constexpr std::size_t kOffsetLastEdit = 8 + 8;
+constexpr std::size_t kOffsetPersistDirectory = 8 + 12;
+
 TEST(PresentationReader, RefusesWhatItCannotRead) {
   Deck deck;
   deck.slides = {slideContainer(0, drawing({textBox(1, {textHeader(), textChars(u"x")})}))};
   DocumentStream stream = deck.stream();
 
+  // A chain that runs in a cycle, and no document record left to recover from.
   DocumentStream cyclic = stream;
-  // The edit's offsetLastEdit field (12 bytes into the atom, after its header) points at itself.
-  auto self = u32(cyclic.lastEdit);
-  std::copy(self.begin(), self.end(), cyclic.bytes.begin() + cyclic.lastEdit + 8 + 8);
+  put32(cyclic.bytes, cyclic.lastEdit + kOffsetLastEdit, cyclic.lastEdit);
+  const ByteVector documentHeader = {std::byte(0x0F), std::byte(0x00), std::byte(0xE8),
+                                     std::byte(0x03)};
+  auto document = std::search(cyclic.bytes.begin(), cyclic.bytes.end(), documentHeader.begin(),
+                              documentHeader.end());
+  ASSERT_NE(document, cyclic.bytes.end());
+  (*(document + 2)) = std::byte(0xFF);  // the document container is now of an unknown type
 
   DocumentStream encrypted = deck.stream();
   encrypted.put(50, container(0x2F14, {}));
@@ -218,8 +280,6 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
 
   ByteVector zip =
       cat({{std::byte('P'), std::byte('K'), std::byte(3), std::byte(4)}, ByteVector(600)});
-  ByteVector cut = stream.bytes;
-  cut.resize(cut.size() - 10);
 
   struct Case {
     const char* what;
@@ -227,14 +287,14 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
     Refusal refusal;
     const char* says;
   } cases[] = {
-      {"cyclic edit chain", compoundFile(cyclic.bytes, currentUser(cyclic.lastEdit)),
-       Refusal::Damaged, "cycle"},
+      {"cyclic edit chain and no document",
+       compoundFile(cyclic.bytes, currentUser(cyclic.lastEdit)), Refusal::Damaged, "cycle"},
+      {"no edit and no directory", compoundFile(ByteVector(300), currentUser(0x7FFFFFFF, 0)),
+       Refusal::Damaged, "no user edit"},
       {"encrypted token", compoundFile(stream.bytes, currentUser(stream.lastEdit, 0xF3D1C4DF)),
        Refusal::Encrypted, "password"},
       {"encryption session", compoundFile(encrypted.bytes, currentUser(encrypted.lastEdit)),
        Refusal::Encrypted, "password"},
-      {"truncated stream", compoundFile(cut, currentUser(stream.lastEdit)), Refusal::Damaged,
-       "damaged"},
       {"no PowerPoint stream", other.build(), Refusal::NoPowerPointStream, "PowerPoint Document"},
       {"PowerPoint 95", old.build(), Refusal::OldFormat, "PowerPoint 95"},
       {"zip", zip, Refusal::ZipContainer, "ZIP"},
@@ -248,6 +308,90 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
     EXPECT_NE(presentation.error().message.find(c.says), std::string::npos)
         << presentation.error().message;
   }
+}
+
+// As PowerPoint's repair does: a broken chain of edits still leaves the persist directories
+// and the document in the stream, and the deck is read from the newest of them.
+TEST(PresentationReader, RecoversFromABrokenChainOfEdits) {
+  Deck deck;
+  deck.slides = {
+      slideContainer(0, drawing({textBox(6001, {textHeader(), textChars(u"first save")})}))};
+  DocumentStream twoSaves = deck.stream();
+  const std::uint32_t firstEdit = twoSaves.lastEdit;
+  twoSaves.put(
+      10, slideContainer(0, drawing({textBox(6001, {textHeader(), textChars(u"second save")})})));
+  twoSaves.saveEdit(1);
+  const std::uint32_t secondEdit = twoSaves.lastEdit;
+
+  auto damaged = [&](auto damage) {
+    DocumentStream copy = twoSaves;
+    damage(copy.bytes);
+    return compoundFile(copy.bytes, currentUser(secondEdit));
+  };
+  DocumentStream oneSave = deck.stream();
+  ByteVector cut = oneSave.bytes;
+  cut.resize(cut.size() - 10);  // into the only edit
+
+  struct Case {
+    const char* what;
+    ByteVector file;
+    std::u16string text;
+  } cases[] = {
+      {"the newest edit leads to itself",
+       damaged([&](ByteVector& b) { put32(b, secondEdit + kOffsetLastEdit, secondEdit); }),
+       u"second save"},
+      {"the older edit leads back to the newest",
+       damaged([&](ByteVector& b) { put32(b, firstEdit + kOffsetLastEdit, secondEdit); }),
+       u"second save"},
+      {"the newest edit's directory lies past the end",
+       damaged([&](ByteVector& b) { put32(b, secondEdit + kOffsetPersistDirectory, 0x00FFFFFF); }),
+       u"second save"},
+      {"the newest edit's directory is not one",
+       damaged([&](ByteVector& b) { put32(b, secondEdit + kOffsetPersistDirectory, firstEdit); }),
+       u"second save"},
+      {"the only edit is cut short", compoundFile(cut, currentUser(oneSave.lastEdit)),
+       u"first save"},
+      {"an unreadable Current User and the only edit cut short",
+       compoundFile(cut, ByteVector(40, std::byte(0xFF))), u"first save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto presentation = read(c.file);
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    ASSERT_EQ(presentation->slides.size(), 1u);
+    EXPECT_EQ(presentation->slides[0].shapes.at(0).text, c.text);
+  }
+}
+
+// A dual-format file: PowerPoint 95's streams at the root, PowerPoint 97's in a storage.
+TEST(PresentationReader, ReadsTheDualFormatsPowerPoint97Document) {
+  Deck deck;
+  deck.slides = {slideContainer(0, drawing({textBox(1, {textHeader(), textChars(u"97 text")})}))};
+  DocumentStream stream = deck.stream();
+  auto dualFile = [&](bool with97Document) {
+    cfb::testing::CompoundFileBuilder builder;
+    builder.addStream(0, u"PowerPoint Document", ByteVector(5000, std::byte(0x5A)));
+    builder.addStream(
+        0, u"Current User",
+        cat({u32(4), {std::byte('t'), std::byte('e'), std::byte('s'), std::byte('t')}}));
+    builder.addStream(0, u"PersistentStorage Directory", ByteVector(64));
+    std::uint32_t dual = builder.addStorage(0, u"PP97_DUALSTORAGE");
+    if (with97Document) {
+      builder.addStream(dual, u"PowerPoint Document", stream.bytes);
+      builder.addStream(dual, u"Current User", currentUser(stream.lastEdit));
+    }
+    return builder.build();
+  };
+
+  auto presentation = read(dualFile(true));
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  ASSERT_EQ(presentation->slides.size(), 1u);
+  EXPECT_EQ(presentation->slides[0].shapes.at(0).text, u"97 text");
+
+  // Without the PowerPoint 97 document, the file is what its root says it is.
+  auto old = read(dualFile(false));
+  ASSERT_FALSE(old.ok());
+  EXPECT_EQ(old.error().code, static_cast<int>(Refusal::OldFormat));
 }
 
 TEST(PresentationReader, ReadsWhatIsSoundAroundLocalDamage) {

@@ -2,7 +2,7 @@
 // them, over presentation models built by hand.
 #include <gtest/gtest.h>
 
-#include "office/powerpoint/process_instance.h"
+#include "office/powerpoint/application.h"
 #include "platform/automation/enumerator.h"
 #include "powerpoint_test_support.h"
 
@@ -53,15 +53,25 @@ TEST_F(PowerPointTest, OneInstancePerProcessThatKeepsItsPresentationsOpen) {
 }
 
 TEST_F(PowerPointTest, QuitClosesEverythingAndTheNextCreationStartsAfresh) {
-  openPresentationModel(sampleModel(), u"/talks/a.ppt");
-  ObjectRef window = get(app, u"ActiveWindow").toObject();
-  call(app, u"Quit");
-  EXPECT_EQ(failureOf([&] { get(app, u"Presentations.Count"); }).number, -2147417848);
-  EXPECT_EQ(failureOf([&] { get(window, u"View"); }).number, kPowerPointError);
-  ObjectRef fresh = CreateObject(u"Powerpoint.Application");
-  EXPECT_NE(fresh, app);
-  EXPECT_EQ(get(fresh, u"Presentations.Count").toInt32(), 0);
-  EXPECT_EQ(get(fresh, u"Visible").toInt32(), 0);
+  // The end of the program that started the instance ends it as a Quit does.
+  const std::pair<const char*, void (*)(const ObjectRef&)> endings[] = {
+      {"Quit", [](const ObjectRef& a) { call(a, u"Quit"); }},
+      {"endInstance", [](const ObjectRef&) { plexidune::powerpoint::endInstance(); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    app = CreateObject(u"Powerpoint.Application");
+    openPresentationModel(sampleModel(), u"/talks/a.ppt");
+    put(app, u"Visible", Variant::boolean(true));
+    ObjectRef window = get(app, u"ActiveWindow").toObject();
+    end(app);
+    EXPECT_EQ(failureOf([&] { get(app, u"Presentations.Count"); }).number, -2147417848);
+    EXPECT_EQ(failureOf([&] { get(window, u"View"); }).number, kPowerPointError);
+    ObjectRef fresh = CreateObject(u"Powerpoint.Application");
+    EXPECT_NE(fresh, app);
+    EXPECT_EQ(get(fresh, u"Presentations.Count").toInt32(), 0);
+    EXPECT_EQ(get(fresh, u"Visible").toInt32(), 0);
+  }
 }
 
 TEST_F(PowerPointTest, WithoutAPresentationTheWindowAndPresentationFail) {

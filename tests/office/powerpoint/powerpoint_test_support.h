@@ -41,11 +41,11 @@ class PowerPointTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plexidune::powerpoint::registerPowerPoint();
-    plexidune::powerpoint::resetPowerPointForTests();
+    plexidune::powerpoint::endInstance();
     plexidune::clipboard::setContent({});
     app = CreateObject(u"Powerpoint.Application");
   }
-  void TearDown() override { plexidune::powerpoint::resetPowerPointForTests(); }
+  void TearDown() override { plexidune::powerpoint::endInstance(); }
 
   ObjectRef app;
 };

@@ -12,6 +12,7 @@
 
 #include "formats/doc/document_writer.h"
 #include "platform/clipboard/clipboard.h"
+#include "support/unprivileged.h"
 #include "word_test_support.h"
 
 using namespace plexidune;
@@ -228,7 +229,7 @@ TEST(SaveAs, AWriteFailingHalfWayKeepsTheEarlierFileAndRemovesTheTemporary) {
 }
 
 TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
+  PLEXIDUNE_RUN_UNPRIVILEGED();
   TemporaryFolder folder;
   auto target = folder.path() / "out.doc";
   writeFile(target, "earlier");
@@ -245,7 +246,7 @@ TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
 }
 
 TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
+  PLEXIDUNE_RUN_UNPRIVILEGED();
   TemporaryFolder folder;
   auto target = folder.path() / "out.doc";
   writeFile(target, "earlier");

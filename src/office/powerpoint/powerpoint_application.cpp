@@ -1,0 +1,78 @@
+// The Application object's members.
+#include "office/powerpoint/powerpoint_application.h"
+
+#include "office/powerpoint/answers.h"
+#include "office/powerpoint/document_window.h"
+#include "office/powerpoint/powerpoint_errors.h"
+#include "office/powerpoint/presentation.h"
+#include "office/powerpoint/presentations.h"
+
+namespace plexidune::powerpoint {
+
+using namespace automation;
+
+const std::shared_ptr<ApplicationState>& Application::state() const {
+  if (state_->hasQuit) throw powerPointError(PowerPointError::Disconnected);
+  return state_;
+}
+
+const MemberTable<Application>& Application::members() {
+  static const auto table = [] {
+    MemberTable<Application> t;
+    t.get(u"Name",
+          [](Application& a, Arguments& args) -> Variant {
+            a.state();
+            checkArguments(args, 0);
+            return u"Microsoft PowerPoint";
+          })
+        .defaultMember(u"Name")
+        .get(u"Version",
+             [](Application& a, Arguments& args) -> Variant {
+               a.state();
+               checkArguments(args, 0);
+               return u"11.0";
+             })
+        .get(u"Visible",
+             [](Application& a, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               return msoBool(a.state()->visible);
+             })
+        .put(u"Visible",
+             [](Application& a, Arguments& args, const Variant& value) {
+               checkArguments(args, 0);
+               a.state()->visible = isTrue(value);
+             })
+        .get(u"Presentations",
+             [](Application& a, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               return ObjectRef(std::make_shared<Presentations>(a.state()));
+             })
+        .get(u"ActivePresentation",
+             [](Application& a, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               auto window = a.state()->activeWindow();
+               if (!window)
+                 throw invalidRequest(u"Application.ActivePresentation",
+                                      u"There is no active presentation.");
+               return ObjectRef(std::make_shared<Presentation>(window->presentation));
+             })
+        .get(u"ActiveWindow",
+             [](Application& a, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               auto window = a.state()->activeWindow();
+               if (!window)
+                 throw invalidRequest(u"Application.ActiveWindow",
+                                      u"There is no currently active document window.");
+               return ObjectRef(std::make_shared<DocumentWindow>(window));
+             })
+        .method(u"Quit", [](Application& a, Arguments& args) -> Variant {
+          checkArguments(args, 0);
+          a.state()->quit();
+          return {};
+        });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace plexidune::powerpoint

@@ -1,0 +1,26 @@
+// Where the real files are, as the build was configured, and whether this is a CI run.
+#include "support/corpus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace plexidune::testing {
+
+std::filesystem::path corpusFolder() { return PLEXIDUNE_CORPUS_DIR; }
+
+std::filesystem::path dataFolder() {
+  if (const char* copy = std::getenv("PLEXIDUNE_TEST_DATA_DIR"); copy && *copy) return copy;
+  return PLEXIDUNE_TEST_DATA_DIR;
+}
+
+bool underCi() {
+  const char* value = std::getenv("CI");
+  if (!value) return false;
+  std::string text(value);
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text == "true" || text == "1" || text == "yes";
+}
+
+}  // namespace plexidune::testing
