@@ -1,24 +1,36 @@
 #!/bin/sh
 # Builds a fuzz target in build-fuzz/ and runs it for SECONDS (default 60), seeded with the
-# corpus of real presentations. TARGET is ppt_reader_fuzz (the default: whole files) or
-# ppt_edit_chain_fuzz (PowerPoint Document streams, for the edit chain and its recovery).
-# Findings land in build-fuzz/findings/.
+# corpus of real presentations (the build's PLEXIDUNE_CORPUS_DIR; set that variable in the
+# environment to configure another folder). Findings land in build-fuzz/findings/.
+#
+#   fuzz/run.sh [SECONDS] [TARGET] [more libFuzzer options]
+#
+# TARGET is ppt_reader_fuzz (the default: whole files), ppt_edit_chain_fuzz (PowerPoint
+# Document streams, for the edit chain and its recovery) or convert_fuzz (the whole
+# conversion: open, run and save). Built with AddressSanitizer and the undefined-behaviour
+# checks, signed overflow among them, and the unsigned-overflow check: a size or count from
+# the file that wraps around is a fault here too (wrap-around that is meant is listed in
+# fuzz/integer_ignorelist.txt).
 set -eu
 seconds=${1:-60}
 target=${2:-ppt_reader_fuzz}
+[ $# -gt 2 ] && shift 2 || set --
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-corpus="$root/../shared/corpus/ppt"
 work="$root/fuzz/corpus-work"
 [ "$target" = ppt_reader_fuzz ] || work="$root/fuzz/corpus-work-$target"
 
+sanitizers="address,undefined,unsigned-integer-overflow"
+flags="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all"
+flags="$flags -fsanitize-ignorelist=$root/fuzz/integer_ignorelist.txt"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPLEXIDUNE_FUZZ=ON -DPLEXIDUNE_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  ${PLEXIDUNE_CORPUS_DIR:+-DPLEXIDUNE_CORPUS_DIR="$PLEXIDUNE_CORPUS_DIR"} \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
+corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
 
-mkdir -p "$work" "$build/findings"
+mkdir -p "$work" "$build/findings/$target"
 seeds=""
 if [ -d "$corpus" ]; then
   if [ "$target" = ppt_edit_chain_fuzz ]; then
@@ -28,7 +40,10 @@ if [ -d "$corpus" ]; then
   else
     seeds="$corpus"
   fi
+else
+  echo "fuzz/run.sh: no corpus at $corpus: starting from nothing" >&2
 fi
-cd "$build/findings"
-exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-  -max_len=4000000 -print_final_stats=1 "$work" $seeds
+cd "$build/findings/$target"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
+  -max_len=4000000 -print_final_stats=1 "$@" "$work" $seeds

@@ -101,9 +101,10 @@ TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne
     const char* name;
     std::function<void(const fs::path&)> make;  // makes the presentation at this path
     const char* reason;
+    bool opened = true;  // false: refused before any Open is tried
   } cases[] = {
       {"missing.ppt", [](const fs::path&) {}, "does not exist"},
-      {"folder.ppt", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+      {"folder.ppt", [](const fs::path& p) { fs::create_directory(p); }, "folder", false},
       {"renamed.ppt", [](const fs::path& p) { writeFile(p, "PK\x03\x04 a zip package"); }, "zip"},
       {"cut.ppt", [](const fs::path& p) { writeFile(p, contentsOf(kFixture).substr(0, 3000)); },
        "damaged"},
@@ -120,8 +121,11 @@ TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find(c.name), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("No document was written."), std::string::npos) << o.err;
+    if (c.opened) {
+      EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find("No document was written."), std::string::npos) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+    }
     EXPECT_EQ(contentsOf(doc), "a document converted earlier");
   }
   EXPECT_TRUE(temporaries(dir_).empty());
@@ -296,12 +300,17 @@ TEST_F(ConverterSafety, ASignalDuringTheSaveRemovesTheTemporaryAndKeepsTheEarlie
     EXPECT_TRUE(temporaries(dir_).empty());
     EXPECT_EQ(contentsOf(doc), "earlier");
   }
-  // Killed outright, the program cannot clean up: the next save of the document does.
+  // Killed outright, the process writing it cannot clean up: the next save of the document
+  // does. (The temporary's name says which process that is.)
   const pid_t pid = startHeldSave(ppt);
   ASSERT_TRUE(waitForTemporary(dir_));
-  ::kill(pid, SIGKILL);
+  const std::string name = temporaries(dir_).at(0);
+  const std::string prefix = ".~talk.ppt.Plexidune.doc.";
+  ASSERT_TRUE(name.starts_with(prefix)) << name;
+  const pid_t writer = std::stoi(name.substr(prefix.size()));
+  ::kill(writer, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  ASSERT_EQ(temporaries(dir_).size(), 1u);
+  ASSERT_EQ(temporaries(dir_), std::vector<std::string>{name});
   // Another document's temporary is not this save's business.
   writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "not mine");
   EXPECT_EQ(convert(ppt).status, 0);

@@ -14,8 +14,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
@@ -462,9 +464,11 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
   std::filesystem::path fixture =
       std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
   if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "fixture missing: " << fixture;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "plexidune-window-test";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  // A folder of this run's own: two test runs on one machine must not share it.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "plexidune-window-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::filesystem::path folder = pattern;
   std::filesystem::path presentation = folder / "two slides.ppt";
   std::filesystem::copy_file(fixture, presentation);
   std::filesystem::path document = folder / "two slides.ppt.Plexidune.doc";

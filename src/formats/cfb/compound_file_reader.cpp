@@ -65,6 +65,11 @@ bool CompoundFileReader::sameName(std::u16string_view a, std::u16string_view b) 
 Result<CompoundFileReader> CompoundFileReader::open(Bytes file) {
   auto header = readHeader(file);
   if (!header) return header.error();
+  // Sectors past the allocation table's reach belong to nothing: the file is read as if it
+  // ended there, just as a caller that read only reachableSize bytes sees it.
+  const std::uint64_t reachable = reachableBytes(*header);
+  if (reachable < file.size()) file = file.first(static_cast<std::size_t>(reachable));
+
   CompoundFileReader reader;
   reader.file_ = file;
   reader.sectorShift_ = header->sectorShift;
@@ -80,6 +85,18 @@ Result<CompoundFileReader> CompoundFileReader::open(Bytes file) {
   PLEXIDUNE_TRY(reader.readDirectory(*header));
   PLEXIDUNE_TRY(reader.readMiniStream(*header));
   return reader;
+}
+
+Result<std::uint64_t> CompoundFileReader::reachableSize(Bytes header) {
+  auto checked = readHeader(header);
+  if (!checked) return checked.error();
+  return reachableBytes(*checked);
+}
+
+std::uint64_t CompoundFileReader::reachableBytes(const Header& header) {
+  // Each FAT sector describes sectorSize / 4 sectors; the header takes the place of one.
+  const std::uint64_t sectors = std::uint64_t{header.fatSectorCount} << (header.sectorShift - 2);
+  return (sectors + 1) << header.sectorShift;
 }
 
 Result<CompoundFileReader::Header> CompoundFileReader::readHeader(Bytes file) {

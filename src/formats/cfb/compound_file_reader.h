@@ -65,6 +65,12 @@ class CompoundFileReader {
   // outlive the reader and every view it returns.
   static Result<CompoundFileReader> open(Bytes file);
 
+  // How many bytes from its start the file's allocation table can reach, worked out from its
+  // header alone (the first 512 bytes): a caller reading from disk need not read further,
+  // and open gives the same result for those bytes as for the whole file. A header that is
+  // not a compound file's is refused as open refuses it.
+  static Result<std::uint64_t> reachableSize(Bytes header);
+
   const std::vector<DirectoryEntry>& entries() const { return entries_; }
   std::uint32_t rootId() const { return 0; }
 
@@ -101,6 +107,7 @@ class CompoundFileReader {
   };
   // The steps of open, in order.
   static Result<Header> readHeader(Bytes file);
+  static std::uint64_t reachableBytes(const Header& header);
   Result<std::vector<std::uint32_t>> readFatSectorList(const Header& header) const;
   Status readFat(const std::vector<std::uint32_t>& fatSectors);
   Status readDirectory(const Header& header);

@@ -344,6 +344,12 @@ Result<PersistDirectory> findPersistDirectory(Bytes document,
 
 }  // namespace
 
+Result<std::uint64_t> presentationSize(Bytes head) {
+  auto size = cfb::CompoundFileReader::reachableSize(head);
+  if (!size) return fromCompoundFile(size.error());
+  return *size;
+}
+
 Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
   auto compound = cfb::CompoundFileReader::open(file);
   if (!compound) return fromCompoundFile(compound.error());

@@ -25,4 +25,10 @@ struct ReadOptions {
 // The bytes of a whole .ppt file; they need not outlive the call.
 Result<Presentation> readPresentation(Bytes file, const ReadOptions& options = {});
 
+// How many bytes from the start of a file readPresentation can use at most, worked out from
+// the file's first 512 bytes (all of it when shorter): reading only these gives the same
+// result as reading the whole file. Refused as readPresentation refuses a file whose header
+// is not a PowerPoint 97-2003 file's.
+Result<std::uint64_t> presentationSize(Bytes head);
+
 }  // namespace plexidune::formats::ppt

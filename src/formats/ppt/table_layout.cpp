@@ -12,16 +12,23 @@ namespace {
 // writer leaves neighbours a unit or two apart.
 constexpr std::int32_t kTolerance = 4;
 
+// Edges are the file's own numbers and may lie anywhere in the 32-bit range, so distances
+// between them and the tolerance around them are taken in 64 bits, where they cannot
+// overflow (in 32 bits an edge near the lowest value wraps around and its row is merged
+// into another).
+using Wide = std::int64_t;
+
 std::vector<std::int32_t> lines(std::vector<std::int32_t> edges) {
   std::sort(edges.begin(), edges.end());
   std::vector<std::int32_t> out;
   for (std::int32_t edge : edges)
-    if (out.empty() || edge - out.back() > kTolerance) out.push_back(edge);
+    if (out.empty() || Wide{edge} - Wide{out.back()} > kTolerance) out.push_back(edge);
   return out;
 }
 
 int lineIndex(const std::vector<std::int32_t>& lines, std::int32_t edge) {
-  auto it = std::lower_bound(lines.begin(), lines.end(), edge - kTolerance);
+  auto it = std::lower_bound(lines.begin(), lines.end(), Wide{edge} - kTolerance,
+                             [](std::int32_t line, Wide value) { return line < value; });
   if (it == lines.end()) return static_cast<int>(lines.size()) - 1;
   return static_cast<int>(it - lines.begin());
 }

@@ -1,20 +1,38 @@
-// What opening a presentation asks of the system: the file's bytes, read whole, and the
-// local time that date fields show. One implementation for each platform.
+// What opening a presentation asks of the system: a plain file opened for reading, read at
+// the offsets the compound file's own structure names, and the local time that date fields
+// show. One implementation for each platform.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace plexidune::powerpoint {
 
-// Why a file that is not there cannot be opened, in the words readWholeFile uses.
+// Why a file that is not there cannot be opened, in the words the file's reading uses.
 inline constexpr char16_t kNoSuchFile[] = u"the file does not exist.";
 
-// The whole of the file, read without writing or locking it. A file that cannot be read
-// throws couldNotOpen with a reason a user understands.
-std::vector<std::byte> readWholeFile(const std::u16string& fileName);
+// A file opened read-only and without a lock, so another program may hold it open or write
+// it. Only a plain file on a disk opens: a folder, a pipe or a device throws couldNotOpen
+// with a reason a user understands, as does every failure to read.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const std::u16string& fileName);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // The size the file had when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Reads up to `count` bytes at `offset`; fewer only where the file ends.
+  std::size_t readAt(std::byte* into, std::size_t count, std::uint64_t offset);
+
+ private:
+  std::u16string fileName_;
+  std::intptr_t handle_;
+  std::uint64_t size_ = 0;
+};
 
 // The local time now.
 std::tm localTimeNow();

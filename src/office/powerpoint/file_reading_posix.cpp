@@ -28,51 +28,57 @@ std::u16string reasonForErrno(int error) {
     case EISDIR:
       return u"it is a folder, not a file.";
     case ENAMETOOLONG:
-      return u"the path is longer than the system allows.";
+      return u"its name is longer than the system allows.";
     default:
       return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
   }
 }
 
-// Closes the descriptor however the reading ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 
 }  // namespace
 
-std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
+ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName) : fileName_(fileName), handle_(-1) {
   const std::string path = automation::pathBytes(fileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
   if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
   // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
+  if (!S_ISREG(info.st_mode)) throw couldNotOpen(fileName, kNotAFile);
 
-  // Read-only and without any lock, so another program may hold it open or write it.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-    throw couldNotOpen(fileName, reasonForErrno(errno ? errno : EISDIR));
+  // Without waiting, should a pipe have taken the file's place since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
+  handle_ = fd;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw couldNotOpen(fileName, reasonForErrno(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw couldNotOpen(fileName, S_ISDIR(info.st_mode) ? reasonForErrno(EISDIR) : kNotAFile);
+  }
+  size_ = static_cast<std::uint64_t>(info.st_size);
+}
 
-  // The size only guides the first allocation; the loop reads whatever is really there.
-  std::vector<std::byte> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::byte chunk[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(file.fd, chunk, sizeof chunk);
+ReadOnlyFile::~ReadOnlyFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+std::size_t ReadOnlyFile::readAt(std::byte* into, std::size_t count, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(static_cast<int>(handle_), into + done, count - done,
+                          static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw couldNotOpen(fileName, reasonForErrno(errno));
+      throw couldNotOpen(fileName_, reasonForErrno(errno));
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    done += static_cast<std::size_t>(got);
   }
-  return bytes;
+  return done;
 }
 
 std::tm localTimeNow() {

@@ -49,16 +49,12 @@ std::u16string reasonForError(DWORD error) {
   }
 }
 
-struct Handle {
-  HANDLE handle;
-  ~Handle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
+constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 
 }  // namespace
 
-std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
+ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName)
+    : fileName_(fileName), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const auto* path = reinterpret_cast<const wchar_t*>(fileName.c_str());
   DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -66,28 +62,48 @@ std::vector<std::byte> readWholeFile(const std::u16string& fileName) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
     throw couldNotOpen(fileName, u"it is a folder, not a file.");
 
-  Handle file{CreateFileW(path, GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.handle == INVALID_HANDLE_VALUE)
-    throw couldNotOpen(fileName, reasonForError(GetLastError()));
-  if (GetFileType(file.handle) != FILE_TYPE_DISK)
-    throw couldNotOpen(fileName, u"it is not a file but a device or a pipe.");
-
-  // The size only guides the first allocation; the loop reads whatever is really there.
-  std::vector<std::byte> bytes;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.handle, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 31))
-    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  std::byte chunk[1 << 16];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.handle, chunk, sizeof chunk, &got, nullptr))
-      throw couldNotOpen(fileName, reasonForError(GetLastError()));
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  HANDLE file =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw couldNotOpen(fileName, reasonForError(GetLastError()));
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw couldNotOpen(fileName, kNotAFile);
   }
-  return bytes;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    throw couldNotOpen(fileName, reasonForError(error));
+  }
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  HANDLE file = reinterpret_cast<HANDLE>(handle_);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+std::size_t ReadOnlyFile::readAt(std::byte* into, std::size_t count, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    OVERLAPPED at{};
+    const std::uint64_t position = offset + done;
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    const std::size_t left = count - done;
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), into + done, chunk, &got, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      throw couldNotOpen(fileName_, reasonForError(error));
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
 }
 
 std::tm localTimeNow() {

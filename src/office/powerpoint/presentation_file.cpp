@@ -1,8 +1,10 @@
 // Reading the file, and putting the reader's refusals into a user's words.
 #include "office/powerpoint/presentation_file.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
@@ -42,6 +44,44 @@ std::u16string reasonForRefusal(const formats::Error& error) {
   }
 }
 
+// A PowerPoint 97-2003 file is a compound file of 512-byte sectors, which is never larger.
+constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
+constexpr std::size_t kHeaderSize = 512;
+
+std::u16string tooLarge(std::uint64_t size) {
+  const std::string gigabytes =
+      std::to_string(size >> 30) + "." +
+      std::to_string(((size & ((std::uint64_t{1} << 30) - 1)) * 10) >> 30);
+  return u"the file is " + utf16(gigabytes) +
+         u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
+}
+
+// What kind of file it is and its header first; then only the bytes its compound file's own
+// structure can reach, never more than the size the file had when it was opened.
+std::vector<std::byte> readPresentationBytes(const std::u16string& fileName) {
+  ReadOnlyFile file(fileName);
+  const std::uint64_t size = file.size();
+  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
+
+  std::vector<std::byte> bytes(kHeaderSize);
+  std::size_t got = file.readAt(bytes.data(), kHeaderSize, 0);
+  // The system's own files (/proc, /sys) call themselves empty and yet go on without end.
+  if (size == 0 && got > 0)
+    throw couldNotOpen(
+        fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
+  got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
+  bytes.resize(got);
+  auto wanted = ppt::presentationSize(formats::Bytes(bytes));
+  if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
+  const std::uint64_t total = std::min(size, *wanted);
+  if (total > got) {
+    bytes.resize(static_cast<std::size_t>(total));
+    got += file.readAt(bytes.data() + got, bytes.size() - got, got);
+    bytes.resize(got);  // the file may have shrunk since
+  }
+  return bytes;
+}
+
 ppt::ReadOptions now() {
   std::tm local = localTimeNow();
   ppt::ReadOptions options;
@@ -64,10 +104,14 @@ std::u16string absolutePath(const std::u16string& fileName) {
 
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
-  std::vector<std::byte> bytes = readWholeFile(fileName);
-  auto model = ppt::readPresentation(formats::Bytes(bytes), now());
-  if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
-  return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  try {
+    std::vector<std::byte> bytes = readPresentationBytes(fileName);
+    auto model = ppt::readPresentation(formats::Bytes(bytes), now());
+    if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
+    return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
+  } catch (const std::bad_alloc&) {
+    throw couldNotOpen(fileName, u"there is not enough memory to read the file.");
+  }
 }
 
 }  // namespace plexidune::powerpoint

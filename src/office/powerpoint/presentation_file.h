@@ -1,5 +1,6 @@
-// Opening a presentation file for Presentations.Open: read-only and whole, parsed by the
-// PowerPoint reader; a file that cannot be opened fails with a reason a user understands.
+// Opening a presentation file for Presentations.Open: read-only and no further than its own
+// structure reaches, parsed by the PowerPoint reader; a file that cannot be opened fails with
+// a reason a user understands.
 #pragma once
 
 #include <memory>

@@ -9,6 +9,7 @@
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
+#include "office/word/save_location.h"
 #include "office/word/word_application.h"
 #include "office/word/word_errors.h"
 #include "platform/clipboard/clipboard.h"
@@ -161,6 +162,7 @@ void Document::saveAs(std::u16string_view fileName) {
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
+  if (saveLocation) target = saveLocation(target);
 
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";

@@ -127,6 +127,31 @@ TEST(Corpus, EveryFileIsReadOrRefusedAsExpected) {
   EXPECT_GT(files, 0) << "the corpus folder holds no .ppt files";
 }
 
+// A caller that reads only the bytes presentationSize asks for, as the presentation program
+// does from disk, gets every file's verdict and model unchanged.
+TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
+  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  for (const auto& entry : fs::directory_iterator(kCorpus)) {
+    if (entry.path().extension() != ".ppt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    auto bytes = load(entry.path());
+    const Bytes whole(bytes.data(), bytes.size());
+    auto size = presentationSize(whole.first(std::min<std::size_t>(whole.size(), 512)));
+    auto fromWhole = readPresentation(whole);
+    if (!size) {
+      ASSERT_FALSE(fromWhole.ok());
+      EXPECT_EQ(size.error().code, fromWhole.error().code);
+      continue;
+    }
+    auto fromPart = readPresentation(whole.first(std::min<std::uint64_t>(whole.size(), *size)));
+    ASSERT_EQ(fromPart.ok(), fromWhole.ok());
+    if (fromWhole.ok())
+      EXPECT_EQ(describe(*fromPart), describe(*fromWhole));
+    else
+      EXPECT_EQ(fromPart.error().message, fromWhole.error().message);
+  }
+}
+
 // Files whose texts were checked against Apache POI's reader: Chinese text, tables with
 // merged cells, notes, files saved incrementally several edits deep, placeholders filled
 // from the slide list, slide-number fields and footer placeholders.

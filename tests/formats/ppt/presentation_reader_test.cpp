@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "ppt/presentation_builder.h"
 
@@ -179,6 +181,51 @@ TEST(PresentationReader, LaysOutTablesWithMergedCells) {
   EXPECT_EQ(table.table->cells[2].text, u"B");
   EXPECT_EQ(table.table->cells[2].row, 1);
   EXPECT_EQ(table.table->cells[2].column, 1);
+}
+
+// Cell anchors come from the file and may be anywhere in the 32-bit range: a grid at its
+// ends keeps every row and column, just as one near the origin does.
+TEST(PresentationReader, TablesAtTheIntegerLimitsKeepEveryRowAndColumn) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    const char* name;
+    std::array<std::int32_t, 3> columnLines, rowLines;
+  } cases[] = {
+      {"near the lowest value", {0, 100, 200}, {kMin, kMin + 100, kMin + 200}},
+      {"near the highest value", {kMax - 200, kMax - 100, kMax}, {0, 100, 200}},
+      {"spanning the whole range", {kMin, 0, kMax}, {kMin, 0, kMax}},
+      {"lines just apart at the ends", {kMin, kMin + 5, kMax}, {kMin, kMax - 5, kMax}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ByteVector> members{shape({fsp(0, 5000, 0x201), fopt({{0x03A0, 1}})})};
+    const char16_t* texts[2][2] = {{u"A", u"B"}, {u"C", u"D"}};
+    std::uint32_t id = 5001;
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 2; ++column)
+        members.push_back(shape({fsp(1, id++, 0xA02),
+                                 childAnchor(c.columnLines[column], c.rowLines[row],
+                                             c.columnLines[column + 1], c.rowLines[row + 1]),
+                                 clientTextbox({textHeader(), textChars(texts[row][column])})}));
+    Deck deck;
+    deck.slides = {slideContainer(0, drawing({groupOf(members)}))};
+    auto presentation = read(deck.file());
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    const Shape& table = presentation->slides.at(0).shapes.at(0);
+    ASSERT_TRUE(table.table);
+    EXPECT_EQ(table.table->rows, 2);
+    EXPECT_EQ(table.table->columns, 2);
+    ASSERT_EQ(table.table->cells.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const TableCell& cell = table.table->cells[i];
+      EXPECT_EQ(cell.text, texts[i / 2][i % 2]);
+      EXPECT_EQ(cell.row, i / 2);
+      EXPECT_EQ(cell.column, i % 2);
+      EXPECT_EQ(cell.rowSpan, 1);
+      EXPECT_EQ(cell.columnSpan, 1);
+    }
+  }
 }
 
 TEST(PresentationReader, TheNewestEditWins) {

@@ -1,9 +1,15 @@
 // Presentations.Open on real files: what it reads, that it leaves the file as it was, and
 // the reasons it gives, in words, for the files it cannot open.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -172,6 +178,96 @@ TEST_F(PowerPointTest, FilesThatCannotBeOpenedAreNamedWithTheReason) {
   EXPECT_EQ(get(app, u"Presentations.Count").toInt32(), 0);
   EXPECT_EQ(failureOf([&] { get(app, u"ActiveWindow"); }).number, -2147188160);
 }
+
+// A file of `size` bytes that holds only `start`: the rest is a hole that costs no disk.
+fs::path sparseFile(const ScratchFolder& scratch, const std::string& name, const std::string& start,
+                    std::uint64_t size) {
+  fs::path file = scratch.write(name, start);
+  EXPECT_EQ(::truncate(file.c_str(), static_cast<off_t>(size)), 0) << std::strerror(errno);
+  return file;
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(PowerPointTest, FilesWithoutEndOrOfAnyLengthAreRefusedWithoutBeingRead) {
+  ScratchFolder scratch;
+  const fs::path fifo = scratch.path() / "pipe.ppt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = sparseFile(scratch, "huge.ppt", bytesOf(kFixture), std::uint64_t{3} << 30);
+  const fs::path zeros = sparseFile(scratch, "zeros.ppt", "", std::uint64_t{1} << 30);
+  const fs::path device = "/dev/zero", endless = "/proc/self/pagemap";
+  const struct {
+    fs::path file;
+    std::u16string reason;
+  } cases[] = {
+      {fifo, u"it is not a file but a device or a pipe."},
+      {device, u"it is not a file but a device or a pipe."},
+      {endless, u"it is a system file whose contents have no fixed size, not a presentation."},
+      {huge, u"the file is 3.0 GB, larger than any PowerPoint 97-2003 presentation can be (2 GB)."},
+      {zeros, u"the file is not a PowerPoint 97-2003 presentation."},
+  };
+  const long before = peakKilobytes();
+  for (const auto& c : cases) {
+    Failure f = failureOf([&] { open(app, c.file); });
+    EXPECT_EQ(f.number, kOpenFailed) << c.file;
+    EXPECT_EQ(f.description,
+              u"PowerPoint could not open \"" + utf16(c.file.string()) + u"\": " + c.reason);
+  }
+  EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+}
+
+TEST_F(PowerPointTest, OnlyWhatTheFilesStructureReachesIsRead) {
+  // The deck followed by a gigabyte and a half of nothing opens as the deck alone.
+  ScratchFolder scratch;
+  const fs::path padded =
+      sparseFile(scratch, "padded.ppt", bytesOf(kFixture), (std::uint64_t{3} << 30) / 2);
+  const long before = peakKilobytes();
+  open(app, padded);
+  EXPECT_EQ(get(app, u"ActivePresentation.Slides.Count").toInt32(), 2);
+  EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "kilobytes more at the peak";
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The fixture's first bytes, with its header's count of FAT sectors changed, so that the
+// compound file's structure reaches as far as that many FAT sectors describe.
+std::string withFatSectors(std::string bytes, std::uint32_t count) {
+  for (int i = 0; i < 4; ++i) bytes[0x2C + i] = static_cast<char>(count >> (8 * i));
+  return bytes;
+}
+
+// Out of memory, the file is refused as any file that cannot be read; the program goes on.
+TEST_F(PowerPointTest, RunningOutOfMemoryIsAnOrdinaryFailureToRead) {
+  ScratchFolder scratch;
+  // A header whose FAT reaches a gigabyte, in a file of that size: all of it would be read.
+  const fs::path file = sparseFile(scratch, "large.ppt", withFatSectors(bytesOf(kFixture), 0x4000),
+                                   std::uint64_t{1} << 30);
+  const std::u16string expected = u"PowerPoint could not open \"" + utf16(file.string()) +
+                                  u"\": there is not enough memory to read the file.";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for what the program holds already and a little more, not for the file.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (256 << 20);
+    rlimit space{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(2);
+    Failure f = failureOf([&] { open(app, file); });
+    ::_exit(f.number == kOpenFailed && f.description == expected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 TEST_F(PowerPointTest, AFileWithoutReadPermissionIsRefusedSo) {
   PLEXIDUNE_RUN_UNPRIVILEGED();

@@ -1,0 +1,207 @@
+// Collecting the batch: names from the command line and from lists, folders walked in name
+// order, the acceptance test a drop makes, and the place of each document.
+#include "convert/inputs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "platform/automation/create_object.h"
+#include "platform/automation/member_path.h"
+#include "platform/automation/text.h"
+
+namespace plexidune::convert {
+
+namespace fs = std::filesystem;
+using namespace plexidune::automation;
+
+namespace {
+
+const char kSuffix[] = ".Plexidune.doc";
+
+std::string reasonOf(const std::error_code& ec) { return ec.message(); }
+
+// Names on the command line and in lists are the system's bytes, UTF-8 or not (an archive
+// from Chinese Windows unpacks to GBK names); they travel byte for byte.
+fs::path pathOf(const std::string& name) { return toPath(pathUtf16(name)); }
+std::string nameOf(const fs::path& path) { return pathBytes(fromPath(path)); }
+
+// The folders of a name as given that a document keeps under the output folder: those of
+// a plain relative name; none for an absolute name or one that climbs out with "..".
+fs::path keptFolders(const fs::path& given) {
+  if (given.is_absolute() || given.has_root_name()) return {};
+  const fs::path normal = given.lexically_normal().parent_path();
+  for (const auto& part : normal)
+    if (part == "..") return {};
+  return normal == "." ? fs::path{} : normal;
+}
+
+fs::path absoluteOf(const fs::path& p) {
+  std::error_code ec;
+  fs::path a = fs::absolute(p, ec);
+  return ec ? p : a.lexically_normal();
+}
+
+struct Collector {
+  const Options& options;
+  fs::path outputDir;  // absolute, or empty
+  Batch batch;
+
+  void add(const std::string& name, const fs::path& keep) {
+    Job job;
+    job.name = name;
+    job.presentation = absoluteOf(pathOf(name));
+    if (outputDir.empty()) {
+      job.document = toPath(fromPath(job.presentation) + utf16(kSuffix));
+    } else {
+      job.document =
+          outputDir / keep / toPath(fromPath(job.presentation.filename()) + utf16(kSuffix));
+      job.document = job.document.lexically_normal();
+      job.besideInput = false;
+    }
+    batch.jobs.push_back(std::move(job));
+  }
+
+  void refuse(const std::string& name, std::string why) {
+    Job job;
+    job.name = name;
+    job.refusal = std::move(why);
+    batch.jobs.push_back(std::move(job));
+  }
+
+  // Depth first, each folder's entries in the byte order of their names, so that the same
+  // tree always gives the same batch. Symbolic links to folders are not followed (a link
+  // back up would never end); links to files are taken like files.
+  void walk(const fs::path& folder, const fs::path& below, const std::string& shown) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+      refuse(shown, "the folder cannot be read: " + reasonOf(ec));
+      return;
+    }
+    std::vector<fs::directory_entry> entries;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      entries.push_back(*it);
+    }
+    if (ec) {
+      refuse(shown, "the folder cannot be read: " + reasonOf(ec));
+      return;
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return a.path().filename() < b.path().filename();
+    });
+    for (const auto& e : entries) {
+      const fs::path name = e.path().filename();
+      const std::string childShown = nameOf(pathOf(shown) / name);
+      std::error_code typeError;
+      const bool link = e.is_symlink(typeError);
+      if (!link && e.is_directory(typeError)) {
+        walk(e.path(), below / name, childShown);
+      } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
+        add(childShown, below);
+      }
+    }
+  }
+
+  void operand(const std::string& name) {
+    std::error_code ec;
+    if (fs::is_directory(pathOf(name), ec)) {
+      if (!options.recursive) {
+        refuse(name, "this is a folder: -r converts the presentations in it");
+        return;
+      }
+      walk(pathOf(name), {}, name);
+      return;
+    }
+    // Named presentations meet the acceptance test in their own run, where --trace shows it.
+    add(name, keptFolders(pathOf(name)));
+  }
+};
+
+}  // namespace
+
+bool isPresentationName(const std::string& path) {
+  ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
+  std::u16string name = pathUtf16(path);
+  return upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString()) == u"PPT";
+}
+
+std::vector<std::string> splitNameList(const std::string& text) {
+  const char separator = text.find('\0') != std::string::npos ? '\0' : '\n';
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) names.emplace_back(text, start, end - start);
+    start = end + 1;
+  }
+  return names;
+}
+
+Batch collectJobs(const Options& options) {
+  Collector c{options, {}, {}};
+  if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));
+  for (const auto& name : options.operands) c.operand(name);
+  for (const auto& list : options.filesFrom) {
+    std::string text;
+    if (list == "-") {
+      text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+      std::ifstream in(pathOf(list), std::ios::binary);
+      if (!in) {
+        c.batch.fatal = list + ": the list of names cannot be read";
+        return std::move(c.batch);
+      }
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& name : splitNameList(text)) c.operand(name);
+  }
+
+  // Two presentations whose documents would take the same name: the later one is refused,
+  // so that no document silently replaces another of the same batch.
+  std::map<fs::path, std::size_t> taken;
+  for (std::size_t i = 0; i < c.batch.jobs.size(); ++i) {
+    Job& job = c.batch.jobs[i];
+    if (!job.refusal.empty()) continue;
+    auto [at, fresh] = taken.emplace(job.document, i);
+    if (!fresh)
+      job.refusal = "its document " + nameOf(job.document) + " would replace that of " +
+                    c.batch.jobs[at->second].name;
+  }
+  return std::move(c.batch);
+}
+
+void makeDocumentFolders(Batch& batch) {
+  std::map<fs::path, std::string> made;  // folder -> why it could not be made, or ""
+  for (Job& job : batch.jobs) {
+    if (!job.refusal.empty() || job.besideInput) continue;
+    const fs::path folder = job.document.parent_path();
+    auto at = made.find(folder);
+    if (at == made.end()) {
+      // Each folder that has to be made is remembered, so its entry is flushed too.
+      std::vector<fs::path> missing;
+      std::error_code ec;
+      for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+        missing.push_back(f);
+        if (f == f.parent_path()) break;
+      }
+      fs::create_directories(folder, ec);
+      std::string why;
+      if (ec)
+        why = "the folder " + nameOf(folder) + " cannot be made: " + reasonOf(ec);
+      else if (!fs::is_directory(folder, ec))
+        why = nameOf(folder) + " is not a folder";
+      for (const auto& f : missing) batch.newFolders.push_back(f);
+      at = made.emplace(folder, why).first;
+    }
+    if (!at->second.empty()) job.refusal = at->second;
+  }
+}
+
+}  // namespace plexidune::convert

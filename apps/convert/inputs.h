@@ -1,0 +1,41 @@
+// The batch: every presentation the command line names, directly, in lists or in folders,
+// in the order given, each with the place of its document.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/options.h"
+
+namespace plexidune::convert {
+
+struct Job {
+  std::string name;                    // as given or as found, for the messages
+  std::filesystem::path presentation;  // absolute
+  std::filesystem::path document;      // absolute; where the run's document goes
+  bool besideInput = true;             // the run's own name: no redirection needed
+  std::string refusal;                 // not empty: the job is not run, this says why
+};
+
+struct Batch {
+  std::vector<Job> jobs;
+  // Folders the preparation made for the documents, whose entries must reach the disk
+  // before any document in them is reported as converted.
+  std::vector<std::filesystem::path> newFolders;
+  std::string fatal;  // not empty: the batch cannot start (an unreadable list)
+};
+
+// The file-system object's answer, as a drop uses it: the extension in upper case is PPT.
+bool isPresentationName(const std::string& path);
+
+// Reads the names of a list: NUL-separated when the text holds a NUL, else one a line.
+std::vector<std::string> splitNameList(const std::string& text);
+
+Batch collectJobs(const Options& options);
+
+// Makes the folders the documents go into (only with an output folder); a job whose folder
+// cannot be made is refused with the reason.
+void makeDocumentFolders(Batch& batch);
+
+}  // namespace plexidune::convert

@@ -1,0 +1,21 @@
+// The jobs one after the other in this process, for systems without fork: the end of each
+// run clears what the next one must find empty.
+#include "convert/jobs.h"
+#include "convert/run_one.h"
+
+namespace plexidune::convert {
+
+unsigned availableProcessors() { return 1; }
+
+void runJobs(const Batch& batch, const Options& options, Report& report) {
+  const MessageSink sink = [&](bool error, const std::string& text) { report.text(error, text); };
+  for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
+    report.begin(i);
+    const RunEnd end = runOne(batch.jobs[i], options, sink);
+    endProgram();
+    report.text(!end.converted, end.closing);
+    report.end(end.converted);
+  }
+}
+
+}  // namespace plexidune::convert

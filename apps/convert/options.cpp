@@ -1,0 +1,125 @@
+// The command line, parsed with getopt_long so that options and names may come in any
+// order, short options may be bundled and "--" ends the options.
+#include "convert/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "convert/jobs.h"
+
+namespace plexidune::convert {
+
+namespace {
+
+const char kUsage[] =
+    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
+    "\n"
+    "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
+    "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
+    "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
+    "A name is taken when its extension is \"ppt\" in any case.\n"
+    "\n"
+    "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
+    "                        a presentation found in a folder keeps its place below that folder,\n"
+    "                        a relative name (without \"..\") keeps its folders, any other only\n"
+    "                        its name\n"
+    "  -r, --recursive       convert the presentations in the folders named, and in their\n"
+    "                        folders, in the order of their names\n"
+    "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
+    "                        separated by NUL characters when FILE holds any (find -print0)\n"
+    "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+    "  -q, --quiet           show only what failed: no progress and no summary\n"
+    "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
+    "                        WordsFromNotePage)\n"
+    "      --trace           write the whole automation conversation to standard error\n"
+    "  -h, --help            show this text\n"
+    "      --version         show the version\n"
+    "\n"
+    "With several presentations the progress goes to standard error (one line that updates on\n"
+    "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
+    "\n"
+    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom };
+
+Parsed usageError(const std::string& what) {
+  return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
+}
+
+}  // namespace
+
+Parsed parseCommandLine(int argc, char** argv) {
+  static const option kLong[] = {
+      {"output-dir", required_argument, nullptr, 'o'},
+      {"recursive", no_argument, nullptr, 'r'},
+      {"files-from", required_argument, nullptr, kFilesFrom},
+      {"jobs", required_argument, nullptr, 'j'},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"markers", no_argument, nullptr, kMarkers},
+      {"trace", no_argument, nullptr, kTrace},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  Options o;
+  opterr = 0;  // the messages below name the program and show the usage
+  optind = 1;
+  for (;;) {
+    const int previous = optind;
+    const int c = getopt_long(argc, argv, "o:rj:qh", kLong, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'o':
+        if (*optarg == '\0') return usageError("--output-dir needs a folder");
+        o.outputDir = optarg;
+        break;
+      case 'r':
+        o.recursive = true;
+        break;
+      case kFilesFrom:
+        o.filesFrom.emplace_back(optarg);
+        break;
+      case 'j': {
+        errno = 0;
+        char* end = nullptr;
+        const long n = std::strtol(optarg, &end, 10);
+        if (errno != 0 || end == optarg || *end != '\0' || n < 1 || n > 4096)
+          return usageError("--jobs needs a number from 1 to 4096, not \"" + std::string(optarg) +
+                            "\"");
+        o.jobs = static_cast<unsigned>(n);
+        break;
+      }
+      case 'q':
+        o.quiet = true;
+        break;
+      case kMarkers:
+        o.markers = true;
+        break;
+      case kTrace:
+        o.trace = true;
+        break;
+      case 'h':
+        return {std::nullopt, 0, kUsage};
+      case kVersion:
+        return {std::nullopt, 0, "Plexidune 2.00\n"};
+      case ':':
+        return usageError(std::string(argv[previous]) + " needs a value");
+      default: {
+        const std::string arg = previous < argc ? argv[previous] : "?";
+        return usageError("unknown option " + (optopt > 0 && optopt < 256 && arg.rfind("--", 0) != 0
+                                                   ? std::string("-") + static_cast<char>(optopt)
+                                                   : arg));
+      }
+    }
+  }
+  // getopt_long has moved the names behind the options, keeping their order.
+  for (int i = optind; i < argc; ++i) o.operands.emplace_back(argv[i]);
+  if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(kUsage)};
+  if (o.jobs == 0) o.jobs = availableProcessors();
+  return {std::move(o), 0, {}};
+}
+
+}  // namespace plexidune::convert

@@ -1,0 +1,31 @@
+// The converter's command line: what it was asked to do, parsed with getopt_long.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plexidune::convert {
+
+struct Options {
+  bool markers = false;
+  bool trace = false;
+  bool quiet = false;
+  bool recursive = false;
+  std::string outputDir;               // empty: each document beside its presentation
+  std::vector<std::string> filesFrom;  // lists of names; "-" is standard input
+  std::vector<std::string> operands;   // presentations and, with recursive, folders
+  unsigned jobs = 0;                   // 0: one per processor the program may use
+};
+
+// What the command line amounts to: options to run with, or an exit status and the text
+// to show (--help, --version, a usage error).
+struct Parsed {
+  std::optional<Options> options;
+  int status = 0;
+  std::string text;  // for standard output when status is 0, standard error otherwise
+};
+
+Parsed parseCommandLine(int argc, char** argv);
+
+}  // namespace plexidune::convert

@@ -1,0 +1,44 @@
+// What the user sees of a batch: each presentation's messages in the order of the names,
+// the progress (one updating line on a terminal, "[k/n] name" lines otherwise) and the
+// closing summary.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "convert/inputs.h"
+#include "convert/options.h"
+
+namespace plexidune::convert {
+
+class Report {
+ public:
+  Report(const Options& options, const std::vector<Job>& jobs);
+
+  // Jobs are shown strictly in order: `begin` once for each, then its text, then `end`.
+  void begin(std::size_t index);
+  void text(bool error, const std::string& text);
+  void end(bool converted);
+  // The summary of a batch; nothing for a single presentation or with --quiet.
+  void finish();
+
+  bool anyFailed() const { return failed_ > 0; }
+
+ private:
+  void drawBar();
+  void clearBar();
+
+  const std::vector<Job>& jobs_;
+  bool quiet_;
+  bool batch_;
+  bool bar_ = false;         // the updating line on standard error
+  bool plainLines_ = false;  // "[k/n] name" and the closing messages on standard output
+  bool barShown_ = false;
+  std::size_t current_ = 0;
+  std::size_t converted_ = 0, failed_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace plexidune::convert

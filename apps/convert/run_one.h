@@ -1,0 +1,40 @@
+// One presentation's run inside the converter's process: the drop's acceptance test, the
+// launch and the conversion, with its messages handed to a sink instead of printed, so that
+// the batch can show them in the order of the names.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "convert/inputs.h"
+#include "convert/options.h"
+
+namespace plexidune::convert {
+
+// Where a run's words go: `error` false for standard output, true for standard error.
+using MessageSink = std::function<void(bool error, const std::string& text)>;
+
+// Registers the classes CreateObject makes; with `trace`, wraps them in tracers that write
+// to the sink of the run in progress (and nowhere outside a run).
+void registerClasses(bool trace);
+
+// How a run ended: its closing message (for standard output when it converted, for standard
+// error with the file's name when not), held back from the sink so that the caller can show
+// it only once the document is safely on the disk.
+struct RunEnd {
+  bool converted = false;
+  std::string closing;
+};
+
+// The run of one presentation; the trace and nothing else goes to the sink while it runs.
+// The job's document folder has been made.
+RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink);
+
+// The message for a job whose run could not report for itself.
+std::string failureMessage(const std::string& name, const std::string& why);
+
+// What the end of the program would leave behind for the next run in the same process:
+// nothing. Only a host that runs several presentations in one process needs it.
+void endProgram();
+
+}  // namespace plexidune::convert
