@@ -25,8 +25,8 @@ const char kSuffix[] = ".Plexidune.doc";
 
 std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 
-// Names on the command line and in lists are the system's bytes, UTF-8 or not (an archive
-// from Chinese Windows unpacks to GBK names); they travel byte for byte.
+// Names on the command line and in lists are the system's bytes, in whatever encoding the
+// files were named: they travel losslessly, and are shown readably only in messages.
 fs::path pathOf(const std::string& name) { return toPath(pathUtf16(name)); }
 std::string nameOf(const fs::path& path) { return pathBytes(fromPath(path)); }
 
@@ -112,7 +112,9 @@ struct Collector {
     std::error_code ec;
     if (fs::is_directory(pathOf(name), ec)) {
       if (!options.recursive) {
-        refuse(name, "this is a folder: -r converts the presentations in it");
+        refuse(name,
+               "this is a folder: -r converts the presentations in it. It could not be read "
+               "as a presentation. No document was written.");
         return;
       }
       walk(pathOf(name), {}, name);

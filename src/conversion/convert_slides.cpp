@@ -25,7 +25,7 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // "Type": one typing call at the word processor's insertion point.
 void Type(const std::u16string& text) {
-  attempt([&] { call(WordApp, u"Selection.TypeText", {byValue(text)}); });
+  attempt([&] { return tryCall(WordApp, u"Selection.TypeText", {byValue(text)}); });
 }
 
 bool Checked(RunHost& host) {
@@ -34,35 +34,36 @@ bool Checked(RunHost& host) {
 
 bool SelectionHasTable() {
   return conditionHolds(
-      [] { return isTrue(get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable")); });
+      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"); });
 }
 
 bool SelectionHasText() {
-  return conditionHolds([] {
-    return isTrue(get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"));
-  });
+  return conditionHolds(
+      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"); });
 }
 
 // The body of a pass, for the shape in CurrentShape. The tests and reads look at the
 // window's selection, which the first step makes that shape.
 void VisitShape(bool lookForTables) {
-  attempt([] { call(CurrentShape, u"Select"); });
+  attempt([] { return tryCall(CurrentShape, u"Select"); });
   if (lookForTables && SelectionHasTable()) {
-    auto copyFailure = attempt([] { call(PowerPointApp, u"ActiveWindow.Selection.Copy"); });
+    auto copyFailure =
+        attempt([] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"); });
     // A paste after a failed copy would insert whatever the clipboard held before.
-    if (!copyFailure) attempt([] { call(WordApp, u"Selection.Paste"); });
+    if (!copyFailure) attempt([] { return tryCall(WordApp, u"Selection.Paste"); });
     Type(std::u16string(kLineBreak));
   }
   if (SelectionHasText()) {
     attempt([] {
-      call(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select");
+      return tryCall(PowerPointApp,
+                     u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select");
     });
     attempt([] {
-      std::u16string text =
-          get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words")
-              .toString() +
-          std::u16string(kLineBreak);
-      call(WordApp, u"Selection.TypeText", {byValue(text)});
+      CallResult words =
+          tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words");
+      if (words.failed()) return words;
+      std::u16string text = words.value().toString() + std::u16string(kLineBreak);
+      return tryCall(WordApp, u"Selection.TypeText", {byValue(text)});
     });
   }
 }

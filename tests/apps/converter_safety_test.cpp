@@ -282,7 +282,10 @@ pid_t startHeldSave(const fs::path& ppt) {
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A process group of its own, so that a kill of the whole program reaches its workers.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   std::vector<std::string> env = {"PLEXIDUNE_TEST_SAVE_PAUSE_MS=60000"};
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   std::vector<char*> envp;
@@ -325,17 +328,16 @@ TEST_F(ConverterSafety, ASignalDuringTheSaveRemovesTheTemporaryAndKeepsTheEarlie
     EXPECT_TRUE(temporaries(dir_).empty());
     EXPECT_EQ(contentsOf(doc), "earlier");
   }
-  // Killed outright, the process writing it cannot clean up: the next save of the document
-  // does. (The temporary's name says which process that is.)
+  // Killed outright, every process of it at once, the program cannot clean up: the next save
+  // of the document does.
   const pid_t pid = startHeldSave(ppt);
   ASSERT_TRUE(waitForTemporary(dir_));
-  const std::string name = temporaries(dir_).at(0);
-  const std::string prefix = ".~talk.ppt.Plexidune.doc.";
-  ASSERT_TRUE(name.starts_with(prefix)) << name;
-  const pid_t writer = std::stoi(name.substr(prefix.size()));
-  ::kill(writer, SIGKILL);
+  ::kill(-pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  ASSERT_EQ(temporaries(dir_), std::vector<std::string>{name});
+  // The workers, orphaned, are gone once their temporary's owner is.
+  for (int i = 0; i < 100 && ::kill(-pid, 0) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(temporaries(dir_).size(), 1u);
   // Another document's temporary is not this save's business.
   writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "not mine");
   EXPECT_EQ(convert(ppt).status, 0);

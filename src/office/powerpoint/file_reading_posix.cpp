@@ -28,7 +28,7 @@ std::u16string reasonForErrno(int error) {
     case EISDIR:
       return u"it is a folder, not a file.";
     case ENAMETOOLONG:
-      return u"its name is longer than the system allows.";
+      return u"the path is longer than the system allows.";
     default:
       return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
   }

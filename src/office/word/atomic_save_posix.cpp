@@ -300,6 +300,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
+  if (saveWaits.flushing) saveWaits.flushing();
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
   fd = -1;
@@ -313,6 +314,10 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
+  if (saveWaits.flushFolderLater) {
+    saveWaits.flushFolderLater(folder);
+    return std::nullopt;
+  }
   int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);

@@ -126,9 +126,13 @@ const MemberTable<Document>& Document::members() {
   return table;
 }
 
-Variant Document::invoke(std::u16string_view member, CallKind kind, Arguments& args) {
-  ensureOpen();
-  return Dispatch<Document>::invoke(member, kind, args);
+CallResult Document::tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) {
+  try {
+    ensureOpen();
+  } catch (AutomationError& failure) {
+    return std::move(failure);
+  }
+  return Dispatch<Document>::tryInvoke(member, kind, args);
 }
 
 void Document::ensureOpen() const {
@@ -168,8 +172,11 @@ void Document::saveAs(std::u16string_view fileName) {
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
   auto bytes = formats::doc::writeDocument(model_, info);
+  if (!bytes)
+    throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
+                     bytes.error().message);
 
-  if (auto failure = saveAtomically(target, bytes))
+  if (auto failure = saveAtomically(target, *bytes))
     throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
                      failure->reason);
   fullName_ = automation::fromPath(target);

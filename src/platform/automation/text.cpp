@@ -166,10 +166,19 @@ std::u16string upperCase(std::u16string_view text) {
   return out;
 }
 
+std::uint32_t hashIgnoringCase(std::u16string_view text) {
+  // FNV-1a over the units with the bit that tells a letter's cases apart (0x20, in ASCII
+  // and Latin-1 alike) set: names equal in any case hash alike, and the few other names
+  // that the folding makes alike are told apart by the comparison after the lookup.
+  std::uint32_t hash = 2166136261u;
+  for (char16_t c : text) hash = (hash ^ (c | 0x20u)) * 16777619u;
+  return hash;
+}
+
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (a[i] != b[i] && upper(a[i]) != upper(b[i])) return false;
   return true;
 }
 

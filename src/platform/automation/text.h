@@ -8,6 +8,7 @@
 // undecodable file names.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,5 +39,8 @@ std::u16string fromPath(const std::filesystem::path& path);
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b);
+// A hash of `text` that is the same in any case: the key a member table is searched by,
+// made in one pass without an upper-cased copy.
+std::uint32_t hashIgnoringCase(std::u16string_view text);
 
 }  // namespace plexidune::automation

@@ -225,7 +225,7 @@ TEST(SaveAs, AWriteFailingHalfWayKeepsTheEarlierFileAndRemovesTheTemporary) {
   writeFile(target, "earlier");
   auto app = wordWithDocument();
   call(app, u"Selection.TypeText", {byValue(std::u16string(2000, u'x'))});
-  auto size = formats::doc::writeDocument(activeModel(app)).size();
+  auto size = formats::doc::writeDocument(activeModel(app))->size();
 
   ::signal(SIGXFSZ, SIG_IGN);
   rlimit original{};
