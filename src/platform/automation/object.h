@@ -31,12 +31,16 @@ class Argument {
   void assign(const Variant& value);
 
   bool isByRef() const { return static_cast<bool>(writeBack_); }
+  // By reference to a Variant variable, which takes a value of any kind; the other
+  // variables keep their own kind, as a typed variable of a Basic client does.
+  bool refersToVariant() const { return refersToVariant_; }
   bool isNamed() const { return !name_.empty(); }
   const std::u16string& name() const { return name_; }
 
  private:
   Variant value_;
   std::function<void(const Variant&)> writeBack_;
+  bool refersToVariant_ = false;
   std::u16string name_;
 };
 
