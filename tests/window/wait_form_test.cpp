@@ -6,12 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "forms_test_support.h"
+#ifndef _WIN32
+// The tests at the end drive Qt's own keys and drops and the program's start without a display.
+#include <sys/wait.h>
+
+#include <QMimeData>
+#include <QTest>
+
+#include "platform/forms/native_control.h"
+#include "qt_test_environment.h"
+#endif
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/create_object.h"
@@ -465,5 +477,179 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
       << "a compound file, as Word 97-2003 documents are";
   std::filesystem::remove_all(folder);
 }
+
+#ifndef _WIN32
+// Enter presses the focused command button, as on Windows; Space still does.
+TEST_F(WaitFormTest, EnterAndSpacePressTheFocusedButton) {
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {
+      {"Enter", Qt::Key_Return, Qt::NoModifier},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+      {"Space", Qt::Key_Space, Qt::NoModifier},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    resetGlobals();
+    auto form = started();
+    form->Command2.SetFocus();
+    boxes.prompts.clear();
+    QTest::keyClick(forms::WidgetOf(form->Command2), k.key, k.modifiers);
+    EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"V1.0 by Orvandelmir"});
+
+    for_tests::DropFiles(form->Text1, {"/talks/intro.ppt"});
+    ASSERT_EQ(form->ActiveControl(), &form->Command1);
+    QTest::keyClick(forms::WidgetOf(form->Command1), k.key, k.modifiers);
+    EXPECT_FALSE(form->Command1.Enabled()) << "Start was pressed";
+    EXPECT_TRUE(form->Timer1.Enabled());
+  }
+}
+
+// Started where there is no display, the program says so in one line and ends with status 1.
+TEST(WindowProgram, WithoutADisplayItSaysSoInOneLine) {
+  const std::string program = PLEXIDUNE_WINDOW_PROGRAM;
+  for (const char* display : {"", "DISPLAY=:97 "}) {
+    SCOPED_TRACE(display);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(display) + "'" + program + "' 2>&1 </dev/null";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+  }
+}
+
+// Runs with the real applications on real files, the wait's ticks given by hand.
+class RealRunTest : public WaitFormTest {
+ protected:
+  void SetUp() override {
+    WaitFormTest::SetUp();
+    powerpoint::endInstance();
+    word::registerWord();
+    powerpoint::registerPowerPoint();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wait-form-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    powerpoint::endInstance();
+    WaitFormTest::TearDown();
+  }
+  std::filesystem::path presentation(const std::string& name) {
+    std::filesystem::path to = folder / name;
+    std::filesystem::copy_file(kFixture, to);
+    return to;
+  }
+  static void wait(WaitForm& form, int ticks) {
+    for (int i = 0; i < ticks && !forms::Ended(); ++i) form.Timer1_Timer();
+  }
+  std::vector<std::string> documents() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().extension() == ".doc") names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  const std::filesystem::path kFixture =
+      std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
+  std::filesystem::path folder;
+};
+
+// A second drop during the wait, without a second Start: the path box and PresentationPath
+// show the new file, but the run walks the one opened at Start, and names the document
+// after it; the new file's own document is left alone.
+TEST_F(RealRunTest, ADropDuringTheWaitDoesNotRenameTheDocument) {
+  const auto first = presentation("first.ppt");
+  const auto second = presentation("second.ppt");
+  std::ofstream(folder / "second.ppt.Plexidune.doc") << "second's own document";
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {first.string()});
+  form->Command1.RaiseClick();
+  wait(*form, 4);
+  for_tests::DropFiles(form->Text1, {second.string()});
+  EXPECT_EQ(form->Text1.Text(), automation::utf16(second.string()));
+  EXPECT_EQ(PresentationPath, automation::utf16(second.string()));
+  boxes.prompts.clear();
+  wait(*form, 6);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
+  EXPECT_EQ(documents(),
+            (std::vector<std::string>{"first.ppt.Plexidune.doc", "second.ppt.Plexidune.doc"}));
+  EXPECT_EQ(contentsOf(folder / "second.ppt.Plexidune.doc"), "second's own document");
+  EXPECT_EQ(OutputPath, automation::utf16(first.string()) + u".Plexidune.doc");
+}
+
+// A second Start whose Open fails while the first presentation stays open: the run walks
+// the first, the document is named after it, and the message says the second was not read.
+TEST_F(RealRunTest, ASecondStartWhoseOpenFailsKeepsTheFirstPresentationsName) {
+  const auto first = presentation("first.ppt");
+  const auto second = folder / "second.ppt";  // never made
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {first.string()});
+  form->Command1.RaiseClick();
+  wait(*form, 3);
+  for_tests::DropFiles(form->Text1, {second.string()});
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(documents(), std::vector<std::string>{"first.ppt.Plexidune.doc"});
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  const std::string message = automation::utf8(boxes.prompts[0]);
+  EXPECT_NE(message.find("could not be read"), std::string::npos) << message;
+  EXPECT_NE(message.find(second.string()), std::string::npos) << message;
+  EXPECT_NE(message.find(first.string() + ".Plexidune.doc"), std::string::npos) << message;
+}
+
+// A presentation that cannot be read: no document, and an earlier one of that name stays.
+TEST_F(RealRunTest, AnUnreadPresentationLeavesAnEarlierDocumentAlone) {
+  const auto missing = folder / "missing.ppt";
+  std::ofstream(folder / "missing.ppt.Plexidune.doc") << "converted earlier";
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {missing.string()});
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(form->Label1.Width(), 4500) << "the rest of the run still happens";
+  EXPECT_EQ(contentsOf(folder / "missing.ppt.Plexidune.doc"), "converted earlier");
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  const std::string message = automation::utf8(boxes.prompts[0]);
+  EXPECT_NE(message.find("could not be read"), std::string::npos) << message;
+  EXPECT_NE(message.find("No document was written."), std::string::npos) << message;
+}
+
+// A file manager names a file by its bytes, percent-encoded; a GBK name is no UTF-8, and the
+// drop, the Open and the save keep it byte for byte.
+TEST_F(RealRunTest, AFileNamedInGbkIsDroppedOpenedAndSavedUnderItsOwnName) {
+  const std::string name = "\xBB\xE1\xD2\xE9.ppt";  // 会议 in GBK
+  const auto ppt = presentation(name);
+  QMimeData drop;
+  drop.setData("text/uri-list",
+               "file://" + QByteArray::fromStdString(ppt.string()).toPercentEncoding("/") + "\r\n");
+  auto form = started();
+  ASSERT_TRUE(for_tests::Drop(form->Text1, drop));
+  EXPECT_EQ(automation::pathBytes(PresentationPath), ppt.string());
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / (name + ".Plexidune.doc")));
+}
+
+#endif  // !_WIN32
 
 }  // namespace
