@@ -13,6 +13,7 @@
 
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
+#include "platform/automation/com/create_installed.h"
 #include "platform/clipboard/desktop_clipboard.h"
 #include "platform/forms/application.h"
 #include "platform/forms/timer.h"
@@ -53,6 +54,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   plexidune::scripting::registerFileSystemObject();
   plexidune::word::registerWord();
   plexidune::powerpoint::registerPowerPoint();
+  // The installed Word, PowerPoint and script run time where the computer has them, the
+  // program's own where it has not.
+  for (const char16_t* progId :
+       {u"Word.Application", u"Powerpoint.Application", u"Scripting.FileSystemObject"})
+    plexidune::automation::com::chooseSource(progId, plexidune::automation::com::Source::Preferred);
   plexidune::clipboard::InstallDesktopBackend();
 
   plexidune::window::WaitForm form;

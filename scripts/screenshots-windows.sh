@@ -35,7 +35,7 @@ xvfb-run -a -s "-screen 0 1024x600x24 -dpi 96" bash -c '
   sleep 1
   find_window() {  # xdotool search arguments; windows that come and go make it fail at times
     local found=""
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 450); do
       found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1) && [ -n "$found" ] && break
       sleep 0.2
     done
