@@ -6,8 +6,9 @@
 #   fuzz/run.sh [SECONDS] [TARGET] [more libFuzzer options]
 #
 # TARGET is ppt_reader_fuzz (the default: whole files), ppt_edit_chain_fuzz (PowerPoint
-# Document streams, for the edit chain and its recovery) or convert_fuzz (the whole
-# conversion: open, run and save). Built with AddressSanitizer and the undefined-behaviour
+# Document streams, for the edit chain and its recovery), convert_fuzz (the whole
+# conversion: open, run and save) or table_form_fuzz (the clipboard's private table form,
+# seeded with fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -34,6 +35,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
 corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
+max_len=4000000
+[ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""
