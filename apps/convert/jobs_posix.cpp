@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -80,6 +82,69 @@ void sendFrame(int fd, Kind kind, const std::string& payload) {
   std::memcpy(frame.data() + 1, &length, sizeof length);
   frame += payload;
   writeAll(fd, frame.data(), frame.size());
+}
+
+// The workers alive, for a terminating signal to pass on: each worker removes what it was
+// saving before it ends, and the parent ends after them, by the same signal. Slots, not a
+// growing list, because the signal handler reads them.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kWorkerSlots = 4096;
+volatile sig_atomic_t workerSlots[kWorkerSlots];
+
+void rememberWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+}
+
+void forgetWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == pid) slot = 0;
+}
+
+extern "C" void passOnThenEnd(int signal) {
+  for (const auto& slot : workerSlots)
+    if (slot > 0) ::kill(static_cast<pid_t>(slot), signal);
+  for (const auto& slot : workerSlots)
+    if (slot > 0)
+      while (::waitpid(static_cast<pid_t>(slot), nullptr, 0) < 0 && errno == EINTR) {
+      }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// While the pool runs, the terminating signals reach the workers first. A signal the
+// program's caller set to be ignored stays ignored.
+struct PassSignalsOn {
+  struct sigaction previous[std::size(kTerminatingSignals)]{};
+  PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+      ::sigaction(kTerminatingSignals[i], nullptr, &previous[i]);
+      if (previous[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = passOnThenEnd;
+      sigemptyset(&action.sa_mask);
+      for (int other : kTerminatingSignals) sigaddset(&action.sa_mask, other);
+      ::sigaction(kTerminatingSignals[i], &action, nullptr);
+    }
+  }
+  ~PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+      ::sigaction(kTerminatingSignals[i], &previous[i], nullptr);
+  }
+};
+
+// A process of the pool's starts from the program's own way with the terminating signals,
+// not the parent's; and since a parent killed outright cannot pass a signal on, its end is
+// the child's SIGTERM: an orphaned worker removes what it was saving rather than finish a
+// batch nobody watches.
+void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
+  for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    ::sigaction(kTerminatingSignals[i], &parent.previous[i], nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parentPid) ::raise(SIGTERM);
 }
 
 // A worker's life: a job index from the command pipe, its run, its frames; until the pipe
@@ -197,6 +262,8 @@ class Pool {
     std::set<fs::path> parents;
     for (const auto& made : batch_.newFolders) parents.insert(made.parent_path());
     for (const auto& folder : parents) flushFolder(folder);
+    const PassSignalsOn passOn;
+    passOn_ = &passOn;
     startFlusher();
 
     const std::size_t n = jobs_.size();
@@ -223,6 +290,7 @@ class Pool {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    forgetWorker(pid);
     return status;
   }
 
@@ -235,8 +303,10 @@ class Pool {
       return;
     }
     std::fflush(nullptr);
+    const pid_t parentPid = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+      becomeChild(*passOn_, parentPid);
       ::close(requests[1]);
       ::close(answers[0]);
       flusherLoop(requests[0], answers[1]);
@@ -248,6 +318,7 @@ class Pool {
       ::close(answers[0]);
       return;
     }
+    rememberWorker(pid);
     flusher_ = pid;
     flushRequests_ = requests[1];
     flushAnswers_ = answers[0];
@@ -302,8 +373,10 @@ class Pool {
       return nullptr;
     }
     std::fflush(nullptr);  // nothing buffered here may be written twice
+    const pid_t parentPid = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+      becomeChild(*passOn_, parentPid);
       ::close(commands[1]);
       ::close(frames[0]);
       // Another worker's pipes held here would keep it from ever seeing their end.
@@ -324,6 +397,7 @@ class Pool {
       ::close(frames[0]);
       return nullptr;
     }
+    rememberWorker(pid);
     Worker w;
     w.pid = pid;
     w.commands = commands[1];
@@ -504,6 +578,7 @@ class Pool {
   bool begun_ = false;     // the job at shown_ has been begun on the report
   unsigned places_ = 0;    // runs that are converting
   pid_t flusher_ = -1;
+  const PassSignalsOn* passOn_ = nullptr;
   int flushRequests_ = -1, flushAnswers_ = -1;
   std::string flushPending_;
   std::uint64_t flushSent_ = 0, flushDone_ = 0;
