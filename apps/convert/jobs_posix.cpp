@@ -1,5 +1,5 @@
 // The jobs in worker processes. Each worker is forked from a parent that runs no
-// presentation itself, takes one job at a time through its command pipe, and after each run
+// presentation itself, takes one job at a time through its command socket, and after each run
 // clears what the run left (endProgram), so every run starts from the state a new process
 // has. A run that crashes takes only its own worker, and with it its own deck: the parent
 // reports that deck and starts another worker for the rest.
@@ -147,7 +147,7 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   if (::getppid() != parentPid) ::raise(SIGTERM);
 }
 
-// A worker's life: a job index from the command pipe, its run, its frames; until the pipe
+// A worker's life: a job index from the command socket, its run, its frames; until the socket
 // closes.
 [[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames) {
   signal(SIGPIPE, SIG_DFL);
@@ -237,7 +237,7 @@ struct Progress {
 
 struct Worker {
   pid_t pid = -1;
-  int commands = -1;     // the parent's end of the command pipe
+  int commands = -1;     // the parent's end of the command socket
   int frames = -1;       // the parent's end of the frame pipe
   long job = -1;         // the job it runs, or -1 when idle
   bool started = false;  // it has said it took the job
