@@ -140,6 +140,7 @@ void endProgram() {
   SlideIndex = 0;
   OutputPath.clear();
   conversion::OpenFailure.reset();
+  conversion::OpenedPresentationPath.clear();
   word::saveLocation = nullptr;
   // The clipboard a new process would find: a table of this deck must never be pasted
   // into the next one's document.
