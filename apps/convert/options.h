@@ -9,6 +9,7 @@ namespace plexidune::convert {
 
 struct Options {
   bool markers = false;
+  bool allText = false;  // also the texts inside groups, on the master, in the comments
   bool trace = false;
   bool quiet = false;
   bool recursive = false;

@@ -62,6 +62,22 @@ std::vector<std::vector<std::uint8_t>> movingLargeProperties(
 
 std::uint32_t fcOf(std::uint32_t cp) { return kTextStart + 2 * cp; }
 
+// A lone surrogate is no character, and readers pair it with whatever follows (LibreOffice
+// swallows the next character), so it is stored as U+FFFD; one unit for one keeps every
+// character position.
+std::u16string withoutLoneSurrogates(std::u16string_view text) {
+  std::u16string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 &&
+        out[i + 1] <= 0xDFFF)
+      ++i;  // a pair
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      out[i] = 0xFFFD;
+  }
+  return out;
+}
+
 // A bin table: the first fc of each page and the end, then each page's number.
 void writeBinTable(ByteWriter& table, const PropertyPages& pages, std::uint32_t firstPage) {
   for (std::uint32_t fc : pages.pageFcs) table.u32(fc);
@@ -97,7 +113,7 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   word.reserve(kTextStart + 2 * text.text.size() + kPageSize * 8 + text.paragraphs.size() * 8 +
                text.characters.size() * 6);
   word.zeros(kTextStart);
-  word.utf16(text.text);
+  word.utf16(withoutLoneSurrogates(text.text));
   word.padTo(kPageSize);
 
   std::vector<PropertyRun> runs;

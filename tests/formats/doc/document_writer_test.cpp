@@ -467,6 +467,8 @@ TEST_P(ReadBack, ShowsTheSameParagraphs) {
       EXPECT_TRUE(sameText(orNull(info_.application), properties["application"]));
       break;
     }
+    case Reader::LibreOfficeFlatXml:
+      break;  // the page and the properties are looked at beside the page layout
   }
 }
 

@@ -126,6 +126,12 @@ TEST(SaveAs, ReplacesAnEarlierFileWhole) {
 
 namespace {
 
+std::string longPath(const fs::path& folder) {
+  std::string path = folder.string();
+  while (path.size() < 5000) path += "/" + std::string(200, 'd');
+  return path + "/x.doc";
+}
+
 struct FailingSave {
   const char* name;
   // Prepares the folder and returns the name to save under.
@@ -178,6 +184,13 @@ const FailingSave kFailingSaves[] = {
      [](const fs::path& f) {
        return "Word cannot save \"" + (f / std::string(300, 'n')).string() +
               "\": the file name is too long.";
+     }},
+    // Each name is short enough, the whole is not: the system's own reason, not a folder
+    // that "does not exist".
+    {"PathTooLong", [](const fs::path& f) { return longPath(f); }, 5152,
+     [](const fs::path& f) {
+       return "Word cannot save \"" + longPath(f) +
+              "\": the path is longer than the system allows.";
      }},
 };
 
@@ -245,19 +258,24 @@ TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }
 
+// Refused by the file's own mode, as Word respects the read-only mark: by whoever runs the
+// tests, the superuser included, whom the system itself would let write; then, when that
+// is the superuser, once more as an unprivileged user.
 TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
-  PLEXIDUNE_RUN_UNPRIVILEGED();
-  TemporaryFolder folder;
-  auto target = folder.path() / "out.doc";
-  writeFile(target, "earlier");
-  fs::permissions(target, fs::perms::owner_read);
-  auto app = wordWithDocument();
-  auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
-  EXPECT_EQ(failure.number, 5487);
-  EXPECT_EQ(utf8(failure.description),
-            "Word cannot save \"" + target.string() + "\": the file is read-only.");
-  EXPECT_EQ(contentsOf(target), "earlier");
-  EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
+  {
+    TemporaryFolder folder;
+    auto target = folder.path() / "out.doc";
+    writeFile(target, "earlier");
+    fs::permissions(target, fs::perms::owner_read);
+    auto app = wordWithDocument();
+    auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
+    EXPECT_EQ(failure.number, 5487);
+    EXPECT_EQ(utf8(failure.description),
+              "Word cannot save \"" + target.string() + "\": the file is read-only.");
+    EXPECT_EQ(contentsOf(target), "earlier");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
+  }
+  if (::geteuid() == 0) PLEXIDUNE_RUN_UNPRIVILEGED();
 }
 
 // The saved file read back by catdoc, a reader that shares nothing with the writer.
