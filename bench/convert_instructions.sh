@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Counts the instructions the converter spends on decks (valgrind's callgrind), each deck in
-# a process of its own and then all of them in one call: the measure that shows what the
-# automation conversation costs, free of the disk's and the machine's noise. With a second
-# converter (an older build, say) both are counted on the same copies.
+# Counts the instructions the converter's runs spend on decks (valgrind's callgrind): the
+# launch of the two applications and the conversion run, opening and saving included, each
+# deck in a call of its own and then all of them in one call. It is the measure of what the
+# automation conversation costs, free of the disk's and the machine's noise, and of the
+# program's start and its worker processes (a forked worker inherits its parent's counts, so
+# only the runs themselves are counted). With a second converter (an older build, say) both
+# are counted on the same copies.
 #   bench/convert_instructions.sh [OTHER-CONVERTER] [DECK.ppt...]
 # (needs build/plexidune-convert and valgrind; the decks default to five corpus files)
 set -euo pipefail
@@ -25,14 +28,16 @@ trap 'rm -rf "$work"' EXIT
 for deck in "${decks[@]}"; do cp "$deck" "$work/"; done
 chmod u+w "$work"/*.ppt
 
-# instructions of one run of a converter over the given files, its worker processes included
-# (a converter that can convert in parallel is asked for one job at a time)
+# instructions of the runs of one call of a converter over the given files, in whichever
+# process they ran (a converter that can convert in parallel is asked for one job at a time)
 count() {
   local program=$1; shift
   local jobs=()
   "$program" --help 2>/dev/null | grep -q -- '--jobs' && jobs=(-j1)
   rm -f "$work"/*.Plexidune.doc "$work"/cg.*
   valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/cg.%p" \
+    --collect-atstart=no --toggle-collect='plexidune::conversion::LaunchApplications*' \
+    --toggle-collect='plexidune::conversion::ConvertSlides*' \
     "$program" "${jobs[@]}" "$@" >/dev/null 2>&1 || true
   awk '/^totals:/ { sum += $2 } END { print sum }' "$work"/cg.*
 }

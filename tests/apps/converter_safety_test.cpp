@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "converter_run.h"
+#include "support/corpus.h"
 
 using namespace plexidune::testing;
 namespace fs = std::filesystem;
@@ -68,17 +70,35 @@ std::vector<std::string> temporaries(const fs::path& folder) {
   return out;
 }
 
-// The same command as an unprivileged user, where the machine has one to become: CI runs
-// as root, whom permission bits do not stop.
-std::string asUnprivileged(const std::string& command) {
-  if (::geteuid() != 0) return command;
-  return "setpriv --reuid=nobody --regid=nogroup --clear-groups -- " + command;
+// The converter as an unprivileged user may run it: a copy in a folder open to everyone,
+// since the build folder may lie where that user cannot reach (a root-owned home).
+std::string stagedConverter() {
+  static const std::string staged = [] {
+    const fs::path folder =
+        fs::temp_directory_path() / ("plexidune-converter-bin-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path program = folder / "plexidune-convert";
+    fs::copy_file(kConverter, program, fs::copy_options::overwrite_existing);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(
+          fs::temp_directory_path() / ("plexidune-converter-bin-" + std::to_string(getpid())), ec);
+    });
+    return program.string();
+  }();
+  return staged;
 }
 
+const char kBecomeNobody[] = "setpriv --reuid=nobody --regid=nogroup --clear-groups -- ";
+
+// Whether the tests can run the converter as an unprivileged user: they are one, or they
+// are root (as CI is), whom permission bits do not stop, and can become "nobody".
 bool canBecomeUnprivileged() {
-  return ::geteuid() != 0 || (have("setpriv") && run("setpriv --reuid=nobody --regid=nogroup "
-                                                     "--clear-groups -- true")
-                                                         .status == 0);
+  if (::geteuid() != 0) return true;
+  return have("setpriv") &&
+         run(kBecomeNobody + stagedConverter() + " --version >/dev/null").status == 0;
 }
 
 class ConverterSafety : public ConverterTest {
@@ -87,7 +107,8 @@ class ConverterSafety : public ConverterTest {
   Outcome convert(const fs::path& ppt, const std::string& umask = "022",
                   bool unprivileged = false) {
     std::string command = kConverter + " " + quote(ppt);
-    if (unprivileged) command = asUnprivileged(command);
+    if (unprivileged && ::geteuid() == 0)
+      command = kBecomeNobody + stagedConverter() + " " + quote(ppt);
     return run("cd " + quote(dir_) + " && umask " + umask + " && " + command);
   }
 };
@@ -101,9 +122,10 @@ TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne
     const char* name;
     std::function<void(const fs::path&)> make;  // makes the presentation at this path
     const char* reason;
+    bool opened = true;  // false: refused before any Open is tried
   } cases[] = {
       {"missing.ppt", [](const fs::path&) {}, "does not exist"},
-      {"folder.ppt", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+      {"folder.ppt", [](const fs::path& p) { fs::create_directory(p); }, "folder", false},
       {"renamed.ppt", [](const fs::path& p) { writeFile(p, "PK\x03\x04 a zip package"); }, "zip"},
       {"cut.ppt", [](const fs::path& p) { writeFile(p, contentsOf(kFixture).substr(0, 3000)); },
        "damaged"},
@@ -120,8 +142,11 @@ TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find(c.name), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(c.reason), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("No document was written."), std::string::npos) << o.err;
+    if (c.opened) {
+      EXPECT_NE(o.err.find("could not be read"), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find("No document was written."), std::string::npos) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+    }
     EXPECT_EQ(contentsOf(doc), "a document converted earlier");
   }
   EXPECT_TRUE(temporaries(dir_).empty());
@@ -229,6 +254,10 @@ TEST_F(ConverterSafety, TheDocumentIsNoMoreOpenThanItsPresentationAndKeepsItsOwn
       const Outcome o = convert(ppt, c.umask, asUser);
       EXPECT_EQ(o.status, c.saved ? 0 : 1) << o.err;
       EXPECT_EQ(modeOf(doc), c.document);
+      struct stat made {};
+      if (asUser && c.saved && ::stat(doc.c_str(), &made) == 0) {
+        EXPECT_EQ(made.st_uid, ::geteuid() == 0 ? 65534u : ::geteuid()) << "made as nobody";
+      }
       if (!c.saved) {
         EXPECT_EQ(contentsOf(doc), "earlier");
         EXPECT_NE(o.err.find("read-only"), std::string::npos) << o.err;
@@ -237,7 +266,7 @@ TEST_F(ConverterSafety, TheDocumentIsNoMoreOpenThanItsPresentationAndKeepsItsOwn
       fs::remove(ppt);
     }
   }
-  if (!unprivileged) GTEST_SKIP() << "no unprivileged user to become: ran as this user only";
+  if (!unprivileged) PLEXIDUNE_MISSING("no unprivileged user to become: ran as root only");
 }
 
 namespace {

@@ -238,11 +238,13 @@ Shape groupFrom(Bytes spgrContainer, const DrawingContext& context, int depth) {
   shape.shapeId = group.shapeId;
   if (!group.properties.find(property::TableProperties)) {
     if (depth >= kMaxGroupDepth) return shape;
+    DrawingContext inside = context;
+    if (context.groupBudget) inside.fields.budget = context.groupBudget;
     while (auto member = reader.next()) {
       if (member->type == rt::SpContainer)
-        shape.members.push_back(shapeFrom(readParts(member->body), context));
+        shape.members.push_back(shapeFrom(readParts(member->body), inside));
       else if (member->type == rt::SpgrContainer)
-        shape.members.push_back(groupFrom(member->body, context, depth + 1));
+        shape.members.push_back(groupFrom(member->body, inside, depth + 1));
     }
     return shape;
   }

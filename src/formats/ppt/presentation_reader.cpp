@@ -166,7 +166,8 @@ class Reader {
       : document_(document),
         directory_(directory),
         options_(options),
-        budget_(8 * document.size() + 65536) {}
+        budget_(8 * document.size() + 65536),
+        extrasBudget_(8 * document.size() + 65536) {}
 
   Result<Presentation> read();
 
@@ -189,7 +190,8 @@ class Reader {
   // A page's shapes; its fields show its own header and footer settings where it has them.
   std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
                                      int slideNumber,
-                                     const HeadersFooters& presentationHeadersFooters);
+                                     const HeadersFooters& presentationHeadersFooters,
+                                     bool extras = false);
 
   Bytes document_;
   const PersistDirectory& directory_;
@@ -202,6 +204,9 @@ class Reader {
   std::unordered_map<std::uint32_t, std::optional<PageRecords>> masterPages_;
   std::unordered_set<std::uint32_t> readOffsets_;
   TextBudget budget_;
+  // What only the fuller walk reads (groups' members, masters) has a budget of its own, so
+  // that the pages' own texts are the same whether or not it is read.
+  TextBudget extrasBudget_;
 };
 
 Result<Presentation> Reader::read() {
@@ -311,7 +316,8 @@ void Reader::readMaster(std::uint32_t masterId, const HeadersFooters& slideSetti
   // The master's fields show what this slide's settings put there.
   PageRecords page = *cached->second;
   page.headersFooters = slideSettings;
-  slide.masterShapes = readPageDrawing(page, entry->second.texts, slideNumber, slideSettings);
+  slide.masterShapes =
+      readPageDrawing(page, entry->second.texts, slideNumber, slideSettings, /*extras=*/true);
 }
 
 void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
@@ -328,7 +334,8 @@ void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
 
 std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
                                            const std::vector<TextBlock>& texts, int slideNumber,
-                                           const HeadersFooters& presentationHeadersFooters) {
+                                           const HeadersFooters& presentationHeadersFooters,
+                                           bool extras) {
   if (!page.drawing) return {};
   DrawingContext context;
   context.outlineTexts = &texts;
@@ -336,7 +343,8 @@ std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
   context.fields.headersFooters =
       page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
-  context.fields.budget = &budget_;
+  context.fields.budget = extras ? &extrasBudget_ : &budget_;
+  context.groupBudget = &extrasBudget_;
   return readDrawing(page.drawing->body, context);
 }
 

@@ -1,8 +1,6 @@
 // The atomic save over POSIX calls: O_EXCL for a temporary no one else holds, fsync before
 // the rename so a crash cannot leave a renamed but empty file, and an unlink of the
 // temporary on every path that does not reach the rename, a terminating signal included.
-#include "office/word/atomic_save.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -17,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+
+#include "office/word/atomic_save.h"
 
 namespace plexidune::word {
 
@@ -157,12 +157,17 @@ void takeOverPermissions(int fd, const struct stat& earlier) {
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 char pendingTemporary[PATH_MAX];
 volatile sig_atomic_t havePendingTemporary = 0;
+// Set once a signal has removed the temporary, for a program whose own handler goes on.
+volatile sig_atomic_t removedBySignal = 0;
 struct sigaction previousActions[std::size(kTerminatingSignals)];
 bool replaced[std::size(kTerminatingSignals)];
 
 extern "C" void removeTemporaryThenEnd(int signal) {
   const int saved = errno;
-  if (havePendingTemporary) ::unlink(pendingTemporary);
+  if (havePendingTemporary) {
+    ::unlink(pendingTemporary);
+    removedBySignal = 1;
+  }
   havePendingTemporary = 0;
   // Hand the signal back to whoever had it (the default ends the program); it is delivered
   // again as soon as this handler returns.
@@ -183,6 +188,7 @@ class TemporaryGuard {
     const std::string& name = temporary.native();
     if (name.size() >= sizeof pendingTemporary) return;  // too long to be created anyway
     std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
+    removedBySignal = 0;
     havePendingTemporary = 1;
     struct sigaction action {};
     action.sa_handler = removeTemporaryThenEnd;
@@ -217,7 +223,7 @@ void pauseForTests() {
   const long ms = std::strtol(value, nullptr, 10);
   if (ms <= 0) return;
   timespec left{ms / 1000, (ms % 1000) * 1000000};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR && !removedBySignal) {
   }
 }
 
@@ -285,10 +291,12 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   }
   if (fd < 0) return SaveFailure{SaveFailure::Kind::SystemError, "no temporary name was free"};
 
+  const SaveFailure interrupted{SaveFailure::Kind::SystemError,
+                                "the save was interrupted by a signal"};
   auto abandon = [&](int error, const char* what) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
-    return failure(error, what, folder);
+    return removedBySignal ? interrupted : failure(error, what, folder);
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
@@ -298,6 +306,9 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   fd = -1;
   if (closed != 0) return abandon(errno, "closing");
   pauseForTests();
+  // A handler of the program's own that let it go on: the temporary is gone, and with it
+  // this save.
+  if (removedBySignal) return interrupted;
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
   guard.reset();
 

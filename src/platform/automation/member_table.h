@@ -98,8 +98,10 @@ class MemberTable {
       if (entry.key == key && equalsIgnoringCase(entry.name, name)) return &entry;
     return nullptr;
   }
+  // The entry of `name`, made on its first mention: a property read and its write share one.
   Entry& entry(std::u16string_view name) {
-    if (const Entry* found = find(name)) return const_cast<Entry&>(*found);
+    for (Entry& existing : entries_)
+      if (equalsIgnoringCase(existing.name, name)) return existing;
     return entries_.emplace_back(Entry{std::u16string(name), hashIgnoringCase(name), {}, {}});
   }
 

@@ -151,6 +151,8 @@ std::u16string readable(std::u16string_view in) {
   return out;
 }
 
+std::string readableName(std::string_view bytes) { return utf8(readable(pathUtf16(bytes))); }
+
 static char16_t upper(char16_t c) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
   // Latin-1 lower-case letters, except the division sign and ÿ (whose capital lies elsewhere).

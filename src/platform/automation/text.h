@@ -28,6 +28,8 @@ std::string pathBytes(std::u16string_view path);
 // A text that may hold file names, as a person reads it: each byte that travelled as a lone
 // surrogate is shown as \xNN, any other lone surrogate as U+FFFD.
 std::u16string readable(std::u16string_view text);
+// A file name's bytes as a terminal shows them: readable() in UTF-8.
+std::string readableName(std::string_view bytes);
 
 // A file name as the system's own path, and back: its bytes on Linux (through pathBytes and
 // pathUtf16), UTF-16 on Windows, so that no name is squeezed through a narrow code page.

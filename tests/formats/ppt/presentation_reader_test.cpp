@@ -328,6 +328,28 @@ TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
   EXPECT_LE(depth, 32);
 }
 
+TEST(PresentationReader, WhatGroupsHoldLeavesThePagesOwnTextsWhole) {
+  // A group of shapes that all show one long text of the slide list, far more in all than
+  // the model's budget allows; the text box after the group shows it too, as it would
+  // without the group.
+  const std::u16string longText(20000, u'x');
+  std::vector<ByteVector> members{shape({fsp(0, 7000, 0x201)})};
+  for (std::uint32_t i = 0; i < 200; ++i)
+    members.push_back(shape({fsp(202, 7001 + i, 0xA00), clientTextbox({outlineTextRef(0)})}));
+  Deck deck;
+  deck.slides = {slideContainer(
+      0, drawing({groupOf(members),
+                  shape({fsp(202, 7999, 0xA00), clientTextbox({outlineTextRef(0)})})}))};
+  deck.slideListTexts = {{textHeader(4), textChars(longText)}};
+  auto presentation = read(deck.file());
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  const auto& shapes = presentation->slides.at(0).shapes;
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].text, longText);
+  EXPECT_EQ(shapes[0].members.front().text, longText);
+  EXPECT_TRUE(shapes[0].members.back().text.empty()) << "the group's budget ran out";
+}
+
 TEST(PresentationReader, TheNewestEditWins) {
   Deck deck;
   deck.slides = {

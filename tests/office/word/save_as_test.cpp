@@ -5,10 +5,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "formats/doc/document_writer.h"
 #include "platform/clipboard/clipboard.h"
@@ -276,6 +278,48 @@ TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
   }
   if (::geteuid() == 0) PLEXIDUNE_RUN_UNPRIVILEGED();
+}
+
+namespace {
+volatile sig_atomic_t terminationSeen = 0;
+extern "C" void noteTermination(int) { terminationSeen = 1; }
+}  // namespace
+
+// A program whose own SIGTERM handler lets it go on: the signal still removes the
+// temporary, the handler still runs, and the save fails saying why, the earlier file whole.
+TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
+  TemporaryFolder folder;
+  auto target = folder.path() / "out.doc";
+  writeFile(target, "earlier");
+  struct sigaction own {
+  }, before{};
+  own.sa_handler = noteTermination;
+  sigemptyset(&own.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &own, &before), 0);
+  ::setenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS", "20000", 1);
+  const pthread_t saving = ::pthread_self();
+  std::thread signaller([&] {
+    // Once the temporary holds its bytes, the save is paused before its rename.
+    for (int i = 0; i < 400; ++i) {
+      for (const auto& name : folder.entries())
+        if (name.starts_with(".~out.doc.") && fs::file_size(folder.path() / name) > 0) {
+          ::pthread_kill(saving, SIGTERM);
+          return;
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  auto app = wordWithDocument();
+  auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
+  signaller.join();
+  ::unsetenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
+  ::sigaction(SIGTERM, &before, nullptr);
+  EXPECT_EQ(terminationSeen, 1);
+  EXPECT_EQ(failure.number, 4198);
+  EXPECT_EQ(utf8(failure.description),
+            "Word cannot save \"" + target.string() + "\": the save was interrupted by a signal.");
+  EXPECT_EQ(contentsOf(target), "earlier");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }
 
 // The saved file read back by catdoc, a reader that shares nothing with the writer.
