@@ -18,12 +18,13 @@ wineserver=$(command -v wineserver || true)
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
-  [ -f "$prefix/system.reg" ] || "$wine" wineboot --init </dev/null >/dev/null 2>&1
+  # Whatever starts here lives on; none of it may keep the lock.
+  [ -f "$prefix/system.reg" ] || "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
   # One server for a whole test run, kept a minute after its last program, with Wine's own
   # processes started from here, away from the program's output: a test's output is
   # complete only when everyone holding it has let go, and these would hold it for seconds.
-  if "$wineserver" -p60 </dev/null >/dev/null 2>&1; then
-    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  if "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
 exec "$wine" "$@"

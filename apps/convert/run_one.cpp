@@ -4,6 +4,7 @@
 
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "convert/office_choice.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "office/word/save_location.h"
@@ -83,11 +84,12 @@ void traceClasses() {
 
 }  // namespace
 
-void registerClasses(bool trace) {
+void registerClasses(const Options& options) {
   scripting::registerFileSystemObject();
   powerpoint::registerPowerPoint();
   word::registerWord();
-  if (trace) traceClasses();
+  chooseApplications(options);
+  if (options.trace) traceClasses();
 }
 
 std::string failureMessage(const std::string& name, const std::string& why) {
