@@ -6,8 +6,9 @@
 #   fuzz/run.sh [SECONDS] [TARGET] [more libFuzzer options]
 #
 # TARGET is ppt_reader_fuzz (the default: whole files), ppt_edit_chain_fuzz (PowerPoint
-# Document streams, for the edit chain and its recovery) or convert_fuzz (the whole
-# conversion: open, run and save). Built with AddressSanitizer and the undefined-behaviour
+# Document streams, for the edit chain and its recovery), convert_fuzz (the whole
+# conversion: open, run and save) or table_form_fuzz (the clipboard's private table form,
+# seeded with fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -18,7 +19,12 @@ target=${2:-ppt_reader_fuzz}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 work="$root/fuzz/corpus-work"
-[ "$target" = ppt_reader_fuzz ] || work="$root/fuzz/corpus-work-$target"
+max_len=4000000
+if [ "$target" != ppt_reader_fuzz ]; then
+  work="$root/fuzz/corpus-work-$target"
+  # Streams cut to this length still hold whole edits, and run many times faster.
+  max_len=262144
+fi
 
 sanitizers="address,undefined,unsigned-integer-overflow"
 flags="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all"
@@ -29,6 +35,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
 corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
+max_len=4000000
+[ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""
@@ -46,4 +54,4 @@ fi
 cd "$build/findings/$target"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 exec "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
-  -max_len=4000000 -print_final_stats=1 "$@" "$work" $seeds
+  -max_len="$max_len" -print_final_stats=1 "$@" "$work" $seeds

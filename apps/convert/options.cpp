@@ -34,6 +34,10 @@ const char kUsage[] =
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
     "                        WordsFromNotePage)\n"
+    "      --all-text        also write the texts inside groups, the master's own text and the\n"
+    "                        footers each slide shows (before the slide's shapes), and the\n"
+    "                        slide's comments as \"Author: text\" (after its notes, headed\n"
+    "                        WordsFromComments with --markers)\n"
     "      --trace           write the whole automation conversation to standard error\n"
     "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
     "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
@@ -48,7 +52,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kOffice };
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -64,6 +68,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
       {"markers", no_argument, nullptr, kMarkers},
+      {"all-text", no_argument, nullptr, kAllText},
       {"trace", no_argument, nullptr, kTrace},
       {"office", required_argument, nullptr, kOffice},
       {"help", no_argument, nullptr, 'h'},
@@ -119,6 +124,9 @@ Parsed parseCommandLine(int argc, char** argv) {
           return usageError("--office takes auto, installed or own, not \"" + which + "\"");
         break;
       }
+      case kAllText:
+        o.allText = true;
+        break;
       case 'h':
         return {std::nullopt, 0, kUsage};
       case kVersion:

@@ -13,6 +13,7 @@ enum class Office { Auto, Installed, Own };
 
 struct Options {
   bool markers = false;
+  bool allText = false;  // also the texts inside groups, on the master, in the comments
   bool trace = false;
   bool quiet = false;
   bool recursive = false;

@@ -28,6 +28,10 @@ struct Table {
   int rows = 0;
   int columns = 0;
   std::vector<TableCell> cells;  // row by row, left to right
+  // Each grid column's width in twips, as the table had it where it came from. Empty (or
+  // not one positive width per column): equal columns across the text width. A table
+  // wider than the text width is scaled down to it, keeping its proportions.
+  std::vector<int> columnWidths = {};
 };
 
 using Block = std::variant<Paragraph, Table>;

@@ -16,7 +16,7 @@ inline constexpr char16_t kLineBreak = 0x0B;
 inline constexpr char16_t kTab = 0x09;
 
 // The usable width of the page the writer sets up, in twips: tables span it.
-inline constexpr int kTextWidth = 8640;
+inline constexpr int kTextWidth = 8306;
 
 // A paragraph ends at endCp (just after its mark) and takes the properties
 // paragraphProperties[properties].

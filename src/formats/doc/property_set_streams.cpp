@@ -1,9 +1,14 @@
-// Strings are stored in the Unicode code page (1200), so titles in any script survive
-// without a conversion table.
+// Strings are stored in the Western code page (1252) whenever every one of them fits it,
+// as Word stores them. A title or author beyond it puts the whole set in UTF-8 (65001), so
+// that text in any script survives without a conversion table. Either way every string
+// is 8-bit, so readers that take strings as bytes (the `file` command among them) show
+// whole names; in UTF-16 (1200) they showed the first letter only.
 #include "formats/doc/property_set_streams.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "formats/common/byte_writer.h"
 
@@ -19,26 +24,67 @@ constexpr Guid kDocumentSummaryFormat = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1
                                          0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
 
 constexpr std::uint16_t kVtI2 = 2, kVtI4 = 3, kVtString = 30, kVtFiletime = 64;
-constexpr std::uint16_t kUnicodeCodePage = 1200;
+constexpr std::uint16_t kWesternCodePage = 1252, kUtf8CodePage = 65001;
 
 struct Property {
   std::uint32_t id;
   ByteWriter value;  // type and value, padded to four bytes
 };
 
-Property codePage() {
+// Where code page 1252 and Unicode agree: ASCII and the Latin-1 letters and signs. (Its
+// own characters at 0x80-0x9F would need a table; a string using them goes as Unicode.)
+bool fitsWesternCodePage(std::u16string_view s) {
+  for (char16_t c : s)
+    if (c == 0 || (c >= 0x80 && c < 0xA0) || c > 0xFF) return false;
+  return true;
+}
+
+// Unpaired surrogates become U+FFFD, so that the bytes are always valid UTF-8.
+std::string utf8(std::u16string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+Property codePage(std::uint16_t page) {
   Property p{1, {}};
   p.value.u32(kVtI2);
-  p.value.u16(kUnicodeCodePage);
+  p.value.u16(page);
   p.value.u16(0);
   return p;
 }
-Property text(std::uint32_t id, const std::u16string& s) {
+Property text(std::uint32_t id, std::u16string_view s, std::uint16_t page) {
   Property p{id, {}};
   p.value.u32(kVtString);
-  p.value.u32(static_cast<std::uint32_t>(2 * (s.size() + 1)));
-  p.value.utf16(s);
-  p.value.u16(0);
+  std::string bytes;
+  if (page == kUtf8CodePage)
+    bytes = utf8(s);
+  else
+    for (char16_t c : s) bytes.push_back(static_cast<char>(c));
+  p.value.u32(static_cast<std::uint32_t>(bytes.size() + 1));
+  for (char c : bytes) p.value.u8(static_cast<std::uint8_t>(c));
+  p.value.u8(0);
   p.value.padTo(4);
   return p;
 }
@@ -81,26 +127,30 @@ std::vector<std::byte> propertySetStream(const Guid& format, std::vector<Propert
 }  // namespace
 
 std::vector<std::byte> summaryInformation(const DocumentInfo& info) {
+  const std::uint16_t page = fitsWesternCodePage(info.title) && fitsWesternCodePage(info.author) &&
+                                     fitsWesternCodePage(info.application)
+                                 ? kWesternCodePage
+                                 : kUtf8CodePage;
   std::vector<Property> properties;
-  properties.push_back(codePage());
-  if (!info.title.empty()) properties.push_back(text(2, info.title));
+  properties.push_back(codePage(page));
+  if (!info.title.empty()) properties.push_back(text(2, info.title, page));
   if (!info.author.empty()) {
-    properties.push_back(text(4, info.author));
-    properties.push_back(text(8, info.author));  // last saved by
+    properties.push_back(text(4, info.author, page));
+    properties.push_back(text(8, info.author, page));  // last saved by
   }
-  properties.push_back(text(9, u"1"));  // revision
+  properties.push_back(text(9, u"1", page));  // revision
   if (info.createdFiletime != 0) {
     properties.push_back(filetime(12, info.createdFiletime));
     properties.push_back(filetime(13, info.createdFiletime));
   }
-  if (!info.application.empty()) properties.push_back(text(18, info.application));
+  if (!info.application.empty()) properties.push_back(text(18, info.application, page));
   properties.push_back(integer(19, 0));  // no protection
   return propertySetStream(kSummaryFormat, properties);
 }
 
 std::vector<std::byte> documentSummaryInformation() {
   std::vector<Property> properties;
-  properties.push_back(codePage());
+  properties.push_back(codePage(kWesternCodePage));
   return propertySetStream(kDocumentSummaryFormat, properties);
 }
 

@@ -1,5 +1,6 @@
-// Word's defaults for a new document: 8.5 x 11 inch page, 1.25 inch side margins and
-// 1 inch top and bottom, so that the text is kTextWidth twips wide.
+// The page a new document gets from Word set up for Chinese (PRC): A4 paper, 2.54 cm at
+// top and bottom, 3.17 cm at the sides, the header 1.5 cm from the top edge and the
+// footer 1.75 cm from the bottom one, so that the text is kTextWidth twips wide.
 #include "formats/doc/section_properties.h"
 
 #include "formats/doc/document_text.h"
@@ -8,8 +9,9 @@
 namespace plexidune::formats::doc {
 
 std::vector<std::uint8_t> sectionProperties() {
-  constexpr std::uint32_t kPageWidth = 12240, kPageHeight = 15840;
-  constexpr std::uint32_t kSideMargin = 1800, kTopMargin = 1440, kHeaderDistance = 708;
+  constexpr std::uint32_t kPageWidth = 11906, kPageHeight = 16838;  // 210 x 297 mm
+  constexpr std::uint32_t kSideMargin = 1800, kTopMargin = 1440;
+  constexpr std::uint32_t kHeaderDistance = 851, kFooterDistance = 992;
   static_assert(kPageWidth - 2 * kSideMargin == kTextWidth);
   Grpprl g;
   g.add(sprm::kSDxaColumns, 720)
@@ -21,7 +23,7 @@ std::vector<std::uint8_t> sectionProperties() {
       .add(sprm::kSDyaBottom, kTopMargin)
       .add(sprm::kSDzaGutter, 0)
       .add(sprm::kSDyaHdrTop, kHeaderDistance)
-      .add(sprm::kSDyaHdrBottom, kHeaderDistance);
+      .add(sprm::kSDyaHdrBottom, kFooterDistance);
   return g.bytes();
 }
 

@@ -6,7 +6,7 @@
 
 namespace plexidune::formats::doc {
 
-// The sprms of the section (a US Letter page with Word's default margins), without the
+// The sprms of the section (an A4 page with the margins of Word for Chinese), without the
 // size that precedes them in the file.
 std::vector<std::uint8_t> sectionProperties();
 

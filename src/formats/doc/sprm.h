@@ -55,7 +55,7 @@ inline constexpr std::uint16_t kSDxaRight = 0xB022;
 inline constexpr std::uint16_t kSDyaTop = 0x9023;
 inline constexpr std::uint16_t kSDyaBottom = 0x9024;
 inline constexpr std::uint16_t kSDzaGutter = 0xB025;
-inline constexpr std::uint16_t kSDxaColumns = 0x9031;
+inline constexpr std::uint16_t kSDxaColumns = 0x900C;
 }  // namespace sprm
 
 // A grpprl under construction. The operand size follows from the opcode, so callers

@@ -2,6 +2,8 @@
 // cells, single borders all round, and the cell definitions.
 #include "formats/doc/table_row_properties.h"
 
+#include <algorithm>
+
 #include "formats/common/byte_writer.h"
 #include "formats/doc/sprm.h"
 
@@ -35,8 +37,8 @@ std::vector<std::uint8_t> cellParagraphProperties() {
   return withStyle(g);
 }
 
-std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, int gridColumns,
-                                           int textWidth) {
+std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells,
+                                           const std::vector<int>& gridLines) {
   const int count = static_cast<int>(cells.size());
   Grpprl g;
   g.add(sprm::kPFInTable, 1).add(sprm::kPFTtp, 1).add(sprm::kPItap, 1);
@@ -49,14 +51,26 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, in
 
   std::vector<std::uint8_t> def;
   def.push_back(static_cast<std::uint8_t>(count));
-  const int width = gridColumns > 0 ? textWidth / gridColumns : textWidth;
-  int edge = -kHalfGap;
-  appendLittleEndian(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
+  // The cells' text starts at the grid's lines; their borders lie a half gap to the left.
+  const int lastLine = static_cast<int>(gridLines.size()) - 1;
+  auto line = [&](int index) {
+    return gridLines.empty() ? 0 : gridLines[std::clamp(index, 0, lastLine)];
+  };
+  auto edge16 = [](int twips) {
+    return static_cast<std::uint16_t>(static_cast<std::int16_t>(twips - kHalfGap));
+  };
+  std::vector<int> widths;
+  widths.reserve(cells.size());
+  int column = 0;
+  appendLittleEndian(def, edge16(line(0)));
   for (const RowCell& cell : cells) {
-    edge += width * cell.gridColumns;
-    appendLittleEndian(def, static_cast<std::uint16_t>(static_cast<std::int16_t>(edge)));
+    const int left = line(column);
+    column += cell.gridColumns;
+    appendLittleEndian(def, edge16(line(column)));
+    widths.push_back(line(column) - left);
   }
-  for (const RowCell& cell : cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const RowCell& cell = cells[i];
     std::uint16_t flags = 0;
     if (cell.firstMerged) flags |= 0x0001;
     if (cell.merged) flags |= 0x0002;
@@ -64,7 +78,7 @@ std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, in
     if (cell.vertRestart) flags |= 0x0040;
     flags |= 3 << 9;  // preferred width in twips
     appendLittleEndian(def, flags);
-    appendLittleEndian(def, static_cast<std::uint16_t>(width * cell.gridColumns));
+    appendLittleEndian(def, static_cast<std::uint16_t>(widths[i]));
     for (int side = 0; side < 4; ++side) pushSingleBorder(def);
   }
   g.addTableDefinition(def);

@@ -23,9 +23,11 @@ struct RowCell {
 inline constexpr int kMaxRowCells = 63;
 
 // The paragraph properties (style index first) of the row-end mark of a depth-1 table
-// row whose grid of equal columns spans the text width.
-std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells, int gridColumns,
-                                           int textWidth);
+// row. `gridLines` holds where each of the grid's column lines lies, in twips from the
+// table's left edge (one more than there are grid columns, rising); the row's cells cover
+// the grid columns in order.
+std::vector<std::uint8_t> rowEndProperties(const std::vector<RowCell>& cells,
+                                           const std::vector<int>& gridLines);
 
 // The paragraph properties of every paragraph inside a cell.
 std::vector<std::uint8_t> cellParagraphProperties();

@@ -2,6 +2,7 @@
 // shapes. Only tables are looked into; any other group is one shape.
 #include "formats/ppt/drawing_reader.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "formats/ppt/record_types.h"
@@ -38,6 +39,7 @@ struct ShapeParts {
   bool hasObjectRef = false;
   std::optional<Record> textbox;
   std::optional<Rect> anchor;
+  std::optional<Rect> groupFrame;  // a group's: the coordinates its members' anchors use
 };
 
 std::optional<Rect> readAnchor(const Record& record) {
@@ -78,6 +80,12 @@ ShapeParts readParts(Bytes spContainer) {
       case rt::ChildAnchor:
         parts.anchor = readAnchor(*record);
         break;
+      case rt::Fspgr: {
+        ByteCursor cursor(record->body);
+        auto left = cursor.i32(), top = cursor.i32(), right = cursor.i32(), bottom = cursor.i32();
+        if (left && top && right && bottom) parts.groupFrame = Rect{*left, *top, *right, *bottom};
+        break;
+      }
       case rt::ClientAnchor:
         clientAnchor = readAnchor(*record);
         break;
@@ -204,8 +212,23 @@ Shape shapeFrom(const ShapeParts& parts, const DrawingContext& context) {
   return shape;
 }
 
-// A group: its first SpContainer describes the group itself, the rest are its members.
-Shape groupFrom(Bytes spgrContainer, const DrawingContext& context) {
+// The members of a group are placed in the group's own coordinates, which its frame maps
+// onto its anchor on the slide; widths measured in them are brought to the slide's units.
+void scaleToSlide(std::vector<std::int32_t>& widths, const ShapeParts& group) {
+  if (!group.anchor || !group.groupFrame) return;
+  const double frame = static_cast<double>(group.groupFrame->right) - group.groupFrame->left;
+  const double slide = static_cast<double>(group.anchor->right) - group.anchor->left;
+  if (frame <= 0 || slide <= 0 || frame == slide) return;
+  for (std::int32_t& width : widths)
+    width = static_cast<std::int32_t>(std::clamp(width * slide / frame, 0.0, 2147483647.0));
+}
+
+// Groups nest no deeper than this; a file that claims more is damaged or hostile.
+constexpr int kMaxGroupDepth = 32;
+
+// A group: its first SpContainer describes the group itself, the rest are its members,
+// shapes and groups in their drawing order.
+Shape groupFrom(Bytes spgrContainer, const DrawingContext& context, int depth) {
   Shape shape;
   shape.kind = ShapeKind::Group;
   RecordReader reader(spgrContainer);
@@ -213,7 +236,18 @@ Shape groupFrom(Bytes spgrContainer, const DrawingContext& context) {
   if (!first || first->type != rt::SpContainer) return shape;
   ShapeParts group = readParts(first->body);
   shape.shapeId = group.shapeId;
-  if (!group.properties.find(property::TableProperties)) return shape;
+  if (!group.properties.find(property::TableProperties)) {
+    if (depth >= kMaxGroupDepth) return shape;
+    DrawingContext inside = context;
+    if (context.groupBudget) inside.fields.budget = context.groupBudget;
+    while (auto member = reader.next()) {
+      if (member->type == rt::SpContainer)
+        shape.members.push_back(shapeFrom(readParts(member->body), inside));
+      else if (member->type == rt::SpgrContainer)
+        shape.members.push_back(groupFrom(member->body, inside, depth + 1));
+    }
+    return shape;
+  }
 
   shape.kind = ShapeKind::Table;
   std::vector<CellBox> cells;
@@ -226,6 +260,7 @@ Shape groupFrom(Bytes spgrContainer, const DrawingContext& context) {
     cells.push_back(std::move(box));
   }
   shape.table = layoutTable(std::move(cells));
+  scaleToSlide(shape.table->columnWidths, group);
   return shape;
 }
 
@@ -249,7 +284,7 @@ std::vector<Shape> readDrawing(Bytes drawing, const DrawingContext& context) {
                                    shapes.push_back(shapeFrom(readParts(record.body), context));
                                  } else if (record.type == rt::SpgrContainer) {
                                    first = false;
-                                   shapes.push_back(groupFrom(record.body, context));
+                                   shapes.push_back(groupFrom(record.body, context, 1));
                                  }
                                });
   return shapes;

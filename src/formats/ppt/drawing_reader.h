@@ -15,6 +15,9 @@ struct DrawingContext {
   // The texts that follow this page's entry in the slide list, for OutlineTextRefAtoms.
   const std::vector<TextBlock>* outlineTexts = nullptr;
   FieldValues fields;
+  // What the texts inside groups may take; null: the fields' budget. Kept apart so that
+  // the page's own shapes read the same however much their groups hold.
+  TextBudget* groupBudget = nullptr;
 };
 
 // `drawing` is the body of a DrawingContainer.

@@ -66,6 +66,9 @@ struct Table {
   int rows = 0;
   int columns = 0;
   std::vector<TableCell> cells;  // in reading order: row by row, left to right
+  // Each column's width on the slide, in master units (1/576 inch); empty when the
+  // table's cells gave no positions.
+  std::vector<std::int32_t> columnWidths = {};
 };
 
 struct Shape {
@@ -77,6 +80,25 @@ struct Shape {
   // breaks as '\v', fields already shown as PowerPoint shows them.
   std::u16string text;
   std::optional<Table> table;  // set when kind == Table
+  // A group's shapes and groups, in drawing order (back to front); the group itself has
+  // no text. Empty for any other kind.
+  std::vector<Shape> members = {};
+};
+
+// What the footer places of a slide show, from the slide's header and footer settings.
+struct SlideFooters {
+  bool dateVisible = false;
+  std::u16string date;  // as shown: the fixed text, or today's date in the chosen format
+  bool footerVisible = false;
+  std::u16string footer;
+  bool slideNumberVisible = false;
+};
+
+// A comment on a slide, as PowerPoint 2002 and later keep them.
+struct Comment {
+  std::u16string author;
+  std::u16string authorInitials;
+  std::u16string text;
 };
 
 struct Slide {
@@ -84,6 +106,12 @@ struct Slide {
   std::vector<Shape> shapes;       // back to front
   bool hasNotes = false;           // false: PowerPoint makes a notes page on demand
   std::vector<Shape> notesShapes;  // the notes page's shapes, back to front
+  // The shapes of the slide's master, their fields shown as on this slide, and whether
+  // the slide shows them behind its own.
+  std::vector<Shape> masterShapes = {};
+  bool displaysMasterShapes = true;
+  SlideFooters footers = {};
+  std::vector<Comment> comments = {};
 };
 
 struct Presentation {

@@ -13,6 +13,7 @@
 #include "formats/ppt/persist_directory.h"
 #include "formats/ppt/record.h"
 #include "formats/ppt/record_types.h"
+#include "formats/ppt/shown_text.h"
 #include "formats/ppt/text_block.h"
 
 namespace plexidune::formats::ppt {
@@ -83,6 +84,44 @@ struct PageRecords {
   }
 };
 
+// A CString atom's text (UTF-16, its length from the record).
+std::u16string cString(const Record& atom) {
+  std::u16string text;
+  text.reserve(atom.body.size() / 2);
+  for (std::size_t i = 0; i + 1 < atom.body.size(); i += 2)
+    text.push_back(static_cast<char16_t>(std::to_integer<unsigned>(atom.body[i]) |
+                                         (std::to_integer<unsigned>(atom.body[i + 1]) << 8)));
+  return text;
+}
+
+// The comments of a slide: Comment10 containers in the data of the slide's "___PPT10"
+// programmable tag (SlideProgTagsContainer, ProgBinaryTag, BinaryTagDataBlob).
+std::vector<Comment> readComments(Bytes progTags) {
+  std::vector<Comment> comments;
+  RecordReader tags(progTags);
+  while (auto tag = tags.next()) {
+    if (tag->type != rt::ProgBinaryTag) continue;
+    RecordReader parts(tag->body);
+    while (auto blob = parts.next()) {
+      if (blob->type != rt::BinaryTagDataBlob) continue;
+      RecordReader extensions(blob->body);
+      while (auto container = extensions.next()) {
+        if (container->type != rt::Comment10) continue;
+        Comment comment;
+        RecordReader atoms(container->body);
+        while (auto atom = atoms.next()) {
+          if (atom->type != rt::CString) continue;
+          if (atom->instance == 0) comment.author = cString(*atom);
+          if (atom->instance == 1) comment.text = cString(*atom);
+          if (atom->instance == 2) comment.authorInitials = cString(*atom);
+        }
+        comments.push_back(std::move(comment));
+      }
+    }
+  }
+  return comments;
+}
+
 struct CurrentUser {
   std::uint32_t token = 0;
   std::uint32_t currentEditOffset = 0;
@@ -127,7 +166,8 @@ class Reader {
       : document_(document),
         directory_(directory),
         options_(options),
-        budget_(8 * document.size() + 65536) {}
+        budget_(8 * document.size() + 65536),
+        extrasBudget_(8 * document.size() + 65536) {}
 
   Result<Presentation> read();
 
@@ -142,11 +182,16 @@ class Reader {
     return *record;
   }
   Slide readSlide(const SlideListEntry& entry, int slideNumber);
+  // What the slide shows of its master: the master's shapes in the slide's context.
+  void readMaster(std::uint32_t masterId, const HeadersFooters& slideSettings, int slideNumber,
+                  Slide& slide);
+  SlideFooters slideFooters(const HeadersFooters& settings, int slideNumber) const;
   void readNotes(std::uint32_t notesId, int slideNumber, Slide& slide);
   // A page's shapes; its fields show its own header and footer settings where it has them.
   std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
                                      int slideNumber,
-                                     const HeadersFooters& presentationHeadersFooters);
+                                     const HeadersFooters& presentationHeadersFooters,
+                                     bool extras = false);
 
   Bytes document_;
   const PersistDirectory& directory_;
@@ -154,8 +199,14 @@ class Reader {
   HeadersFooters slideHeadersFooters_;
   HeadersFooters notesHeadersFooters_;
   std::unordered_map<std::uint32_t, SlideListEntry> notesById_;
+  std::unordered_map<std::uint32_t, SlideListEntry> mastersById_;
+  // Each master's records, read once however many slides follow it (nullopt: unreadable).
+  std::unordered_map<std::uint32_t, std::optional<PageRecords>> masterPages_;
   std::unordered_set<std::uint32_t> readOffsets_;
   TextBudget budget_;
+  // What only the fuller walk reads (groups' members, masters) has a budget of its own, so
+  // that the pages' own texts are the same whether or not it is read.
+  TextBudget extrasBudget_;
 };
 
 Result<Presentation> Reader::read() {
@@ -177,6 +228,9 @@ Result<Presentation> Reader::read() {
       if (record->instance == 4) notesHeadersFooters_ = readHeadersFooters(record->body);
     } else if (record->type == rt::SlideListWithText) {
       if (record->instance == 0) slides = readSlideList(record->body);
+      if (record->instance == 1)
+        for (auto& entry : readSlideList(record->body))
+          mastersById_.emplace(entry.slideId, std::move(entry));
       if (record->instance == 2)
         for (auto& entry : readSlideList(record->body))
           notesById_.emplace(entry.slideId, std::move(entry));
@@ -196,23 +250,74 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   auto container = persistRecord(entry.persistId, rt::Slide);
   if (!container) return slide;
 
-  std::uint32_t notesId = 0;
+  std::uint32_t notesId = 0, masterId = 0;
   PageRecords page;
   RecordReader reader(container->body);
   while (auto record = reader.next()) {
     if (page.take(*record)) continue;
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
-      cursor.skip(16);  // layout, master reference
+      cursor.skip(12);  // layout
+      masterId = cursor.u32().value_or(0);
       notesId = cursor.u32().value_or(0);
+      constexpr std::uint16_t kFollowsMasterObjects = 0x0001;
+      slide.displaysMasterShapes =
+          cursor.u16().value_or(kFollowsMasterObjects) & kFollowsMasterObjects;
     } else if (record->type == rt::SlideShowSlideInfoAtom) {
       cursor.skip(10);  // time, sound, effect
       slide.hidden = cursor.u16().value_or(0) & 0x0004;
+    } else if (record->type == rt::ProgTags) {
+      slide.comments = readComments(record->body);
     }
   }
   slide.shapes = readPageDrawing(page, entry.texts, slideNumber, slideHeadersFooters_);
+  const HeadersFooters& settings =
+      page.headersFooters ? *page.headersFooters : slideHeadersFooters_;
+  slide.footers = slideFooters(settings, slideNumber);
+  if (masterId != 0) readMaster(masterId, settings, slideNumber, slide);
   if (notesId != 0) readNotes(notesId, slideNumber, slide);
   return slide;
+}
+
+SlideFooters Reader::slideFooters(const HeadersFooters& settings, int slideNumber) const {
+  SlideFooters footers;
+  footers.dateVisible = settings.hasDate;
+  if (settings.hasDate) {
+    FieldValues fields{slideNumber, &settings, options_, nullptr};
+    footers.date =
+        settings.hasUserDate && !settings.hasTodayDate ? settings.userDate : dateFieldText(fields);
+  }
+  footers.footerVisible = settings.hasFooter;
+  footers.footer = settings.footer;
+  footers.slideNumberVisible = settings.hasSlideNumber;
+  return footers;
+}
+
+void Reader::readMaster(std::uint32_t masterId, const HeadersFooters& slideSettings,
+                        int slideNumber, Slide& slide) {
+  auto entry = mastersById_.find(masterId);
+  if (entry == mastersById_.end()) return;
+  auto [cached, added] = masterPages_.try_emplace(masterId);
+  if (added) {
+    // Masters are shared by slides, so they are not read through persistRecord, which
+    // lets each record be read once.
+    auto offset = directory_.offsetOf(entry->second.persistId);
+    std::optional<Record> record;
+    if (offset)
+      if (auto found = recordAt(document_, *offset)) record = *found;
+    if (record && (record->type == rt::MainMaster || record->type == rt::Slide)) {
+      PageRecords page;
+      RecordReader reader(record->body);
+      while (auto child = reader.next()) page.take(*child);
+      cached->second = std::move(page);
+    }
+  }
+  if (!cached->second) return;
+  // The master's fields show what this slide's settings put there.
+  PageRecords page = *cached->second;
+  page.headersFooters = slideSettings;
+  slide.masterShapes =
+      readPageDrawing(page, entry->second.texts, slideNumber, slideSettings, /*extras=*/true);
 }
 
 void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
@@ -229,7 +334,8 @@ void Reader::readNotes(std::uint32_t notesId, int slideNumber, Slide& slide) {
 
 std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
                                            const std::vector<TextBlock>& texts, int slideNumber,
-                                           const HeadersFooters& presentationHeadersFooters) {
+                                           const HeadersFooters& presentationHeadersFooters,
+                                           bool extras) {
   if (!page.drawing) return {};
   DrawingContext context;
   context.outlineTexts = &texts;
@@ -237,7 +343,8 @@ std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
   context.fields.headersFooters =
       page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
-  context.fields.budget = &budget_;
+  context.fields.budget = extras ? &extrasBudget_ : &budget_;
+  context.groupBudget = &extrasBudget_;
   return readDrawing(page.drawing->body, context);
 }
 
@@ -259,6 +366,11 @@ Error fromCompoundFile(const Error& error) {
 // document in this storage, which PowerPoint 97 and later read instead.
 constexpr std::u16string_view kDualStorage = u"PP97_DUALSTORAGE";
 
+bool exists(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name) {
+  auto id = cf.find(storage, name);
+  return id && *id != cfb::CompoundFileReader::kNoEntry;
+}
+
 bool holds(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name,
            cfb::EntryType type) {
   auto id = cf.find(storage, name);
@@ -278,11 +390,9 @@ std::uint32_t presentationStorage(const cfb::CompoundFileReader& cf) {
 
 // Why a storage without a PowerPoint Document stream cannot be read.
 Error noDocumentStream(const cfb::CompoundFileReader& cf) {
-  if (holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Stream) ||
-      holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Storage))
+  if (exists(cf, cf.rootId(), u"PP40"))
     return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-  auto package = cf.find(cf.rootId(), u"EncryptedPackage");
-  if (package && *package != cfb::CompoundFileReader::kNoEntry)
+  if (exists(cf, cf.rootId(), u"EncryptedPackage"))
     return refuse(Refusal::Encrypted, "the file is password-protected");
   return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
 }
@@ -304,12 +414,9 @@ Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFile
         return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
     }
   }
-  if (!currentUser) {
-    // PowerPoint 95 kept its persist directory in a stream of its own.
-    auto oldDirectory = cf.find(storage, u"PersistentStorage Directory");
-    if (oldDirectory && *oldDirectory != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-  }
+  // PowerPoint 95 kept its persist directory in a stream of its own.
+  if (!currentUser && exists(cf, storage, u"PersistentStorage Directory"))
+    return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
   return currentUser;
 }
 

@@ -13,6 +13,7 @@ inline constexpr std::uint16_t Slide = 0x03EE;
 inline constexpr std::uint16_t SlideAtom = 0x03EF;
 inline constexpr std::uint16_t Notes = 0x03F0;
 inline constexpr std::uint16_t NotesAtom = 0x03F1;
+inline constexpr std::uint16_t MainMaster = 0x03F8;
 inline constexpr std::uint16_t SlideShowSlideInfoAtom = 0x03F9;
 inline constexpr std::uint16_t Drawing = 0x040C;
 inline constexpr std::uint16_t ExObjRefAtom = 0x0BC1;
@@ -37,12 +38,17 @@ inline constexpr std::uint16_t HeaderMCAtom = 0x0FF9;
 inline constexpr std::uint16_t FooterMCAtom = 0x0FFA;
 inline constexpr std::uint16_t RtfDateTimeMCAtom = 0x1015;
 inline constexpr std::uint16_t PersistDirectoryAtom = 0x1772;
+inline constexpr std::uint16_t ProgTags = 0x1388;
+inline constexpr std::uint16_t ProgBinaryTag = 0x138A;
+inline constexpr std::uint16_t BinaryTagDataBlob = 0x138B;
+inline constexpr std::uint16_t Comment10 = 0x2EE0;
 inline constexpr std::uint16_t CryptSession10Container = 0x2F14;
 
 // Office drawing records.
 inline constexpr std::uint16_t DgContainer = 0xF002;
 inline constexpr std::uint16_t SpgrContainer = 0xF003;
 inline constexpr std::uint16_t SpContainer = 0xF004;
+inline constexpr std::uint16_t Fspgr = 0xF009;
 inline constexpr std::uint16_t ClientTextbox = 0xF00D;
 inline constexpr std::uint16_t ChildAnchor = 0xF00F;
 inline constexpr std::uint16_t ClientAnchor = 0xF010;

@@ -3,6 +3,7 @@
 #include "formats/ppt/table_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace plexidune::formats::ppt {
 
@@ -51,6 +52,11 @@ Table layoutTable(std::vector<CellBox> cells) {
   std::vector<std::int32_t> rowLines = lines(std::move(ys));
   table.columns = std::max<int>(1, static_cast<int>(columnLines.size()) - 1);
   table.rows = std::max<int>(1, static_cast<int>(rowLines.size()) - 1);
+  if (columnLines.size() > 1)
+    for (std::size_t c = 0; c + 1 < columnLines.size(); ++c)
+      table.columnWidths.push_back(
+          static_cast<std::int32_t>(std::min<Wide>(Wide{columnLines[c + 1]} - Wide{columnLines[c]},
+                                                   std::numeric_limits<std::int32_t>::max())));
 
   for (CellBox& box : cells) {
     TableCell cell;

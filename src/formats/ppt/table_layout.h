@@ -16,7 +16,8 @@ struct CellBox {
 };
 
 // The grid lines are the cells' own edges; a cell that spans several of them is a merged
-// cell and keeps that span.
+// cell and keeps that span. The columns' widths are the distances between the lines, in
+// the cells' own units.
 Table layoutTable(std::vector<CellBox> cells);
 
 }  // namespace plexidune::formats::ppt

@@ -5,11 +5,21 @@ namespace plexidune::powerpoint {
 
 const std::vector<formats::ppt::Shape>& PageAddress::shapes(std::u16string_view where) const {
   const auto& slideModel = presentation->slides(where).at(static_cast<std::size_t>(slide));
-  return page == Page::Notes ? slideModel.notesShapes : slideModel.shapes;
+  switch (page) {
+    case Page::Notes:
+      return slideModel.notesShapes;
+    case Page::Master:
+      return slideModel.masterShapes;
+    case Page::Slide:
+      break;
+  }
+  return slideModel.shapes;
 }
 
 const formats::ppt::Shape& ShapeAddress::shape(std::u16string_view where) const {
-  return page.shapes(where).at(static_cast<std::size_t>(index));
+  const formats::ppt::Shape* shape = &page.shapes(where).at(static_cast<std::size_t>(index));
+  for (int member : members) shape = &shape->members.at(static_cast<std::size_t>(member));
+  return *shape;
 }
 
 std::u16string TextAddress::text(std::u16string_view where) const {

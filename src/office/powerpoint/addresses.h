@@ -1,5 +1,6 @@
-// Where an object of the model lives inside an open presentation: a page (a slide or its
-// notes page), a shape on it, a run of that shape's text. Objects handed to a client hold an
+// Where an object of the model lives inside an open presentation: a page (a slide, its
+// notes page, or its master as the slide shows it), a shape on it or inside one of its
+// groups, a run of that shape's text. Objects handed to a client hold an
 // address, not a pointer, so they stay valid however the model's vectors are laid out.
 #pragma once
 
@@ -13,7 +14,7 @@
 
 namespace plexidune::powerpoint {
 
-enum class Page { Slide, Notes };
+enum class Page { Slide, Notes, Master };
 
 struct PageAddress {
   std::shared_ptr<OpenPresentation> presentation;
@@ -28,6 +29,9 @@ struct PageAddress {
 struct ShapeAddress {
   PageAddress page;
   int index = 0;  // in the page's shapes, counted from 0
+  // For a shape inside a group: its place among the members of each group on the way
+  // down from the page's shape, counted from 0.
+  std::vector<int> members = {};
 
   const formats::ppt::Shape& shape(std::u16string_view where) const;
   bool operator==(const ShapeAddress&) const = default;

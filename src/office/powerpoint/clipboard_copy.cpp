@@ -1,6 +1,10 @@
 // Turning copied shapes into clipboard content.
 #include "office/powerpoint/clipboard_copy.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace plexidune::powerpoint {
 
 namespace {
@@ -12,6 +16,12 @@ clipboard::Table copiedTable(const formats::ppt::Table& table) {
   copy.cells.reserve(table.cells.size());
   for (const auto& cell : table.cells)
     copy.cells.push_back({cell.row, cell.column, cell.rowSpan, cell.columnSpan, cell.text});
+  // Master units are 1/576 inch, twips 1/1440: two and a half twips to the unit.
+  if (table.columnWidths.size() == static_cast<std::size_t>(table.columns)) {
+    for (std::int32_t width : table.columnWidths)
+      copy.columnWidths.push_back(static_cast<int>(std::clamp<std::int64_t>(
+          (std::int64_t{width} * 5 + 1) / 2, 1, std::numeric_limits<int>::max())));
+  }
   return copy;
 }
 

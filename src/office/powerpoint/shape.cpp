@@ -3,6 +3,8 @@
 
 #include "office/powerpoint/answers.h"
 #include "office/powerpoint/clipboard_copy.h"
+#include "office/powerpoint/group_shapes.h"
+#include "office/powerpoint/placeholder_format.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
 #include "office/powerpoint/text_frame.h"
@@ -41,6 +43,9 @@ std::int32_t shapeType(const ppt::Shape& shape) {
 }  // namespace
 
 const ppt::Shape& Shape::shape(std::u16string_view member) const {
+  // The call's name is wanted only for the refusal of a closed presentation; every shape
+  // is asked several times per pass, so it is made only then.
+  if (address_.page.presentation->open) return address_.shape({});
   return address_.shape(u"Shape." + std::u16string(member));
 }
 
@@ -69,10 +74,12 @@ const MemberTable<Shape>& Shape::members() {
                return msoBool(s.shape(u"HasTextFrame").hasTextFrame);
              })
         .get(u"TextFrame",
-             [](Shape& s, Arguments& args) -> Variant {
+             [](Shape& s, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                // Pictures, groups, tables, lines and embedded objects have no text frame.
-               if (!s.shape(u"TextFrame").hasTextFrame) throw valueOutOfRange();
+               // A client walking every shape asks each for its text, so the refusal is
+               // answered, not thrown.
+               if (!s.shape(u"TextFrame").hasTextFrame) return valueOutOfRange();
                return ObjectRef(std::make_shared<TextFrame>(s.address_));
              })
         .get(u"Type",
@@ -84,6 +91,22 @@ const MemberTable<Shape>& Shape::members() {
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return static_cast<std::int32_t>(s.shape(u"Id").shapeId);
+             })
+        .get(u"GroupItems",
+             [](Shape& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               if (s.shape(u"GroupItems").kind != ppt::ShapeKind::Group)
+                 throw invalidRequest(u"Shape.GroupItems",
+                                      u"This member can only be accessed for a group.");
+               return ObjectRef(std::make_shared<GroupShapes>(s.address_));
+             })
+        .get(u"PlaceholderFormat",
+             [](Shape& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               if (s.shape(u"PlaceholderFormat").kind != ppt::ShapeKind::Placeholder)
+                 throw invalidRequest(u"Shape.PlaceholderFormat",
+                                      u"This shape is not a placeholder.");
+               return ObjectRef(std::make_shared<PlaceholderFormat>(s.address_));
              })
         .method(u"Copy", [](Shape& s, Arguments& args) -> Variant {
           checkArguments(args, 0);

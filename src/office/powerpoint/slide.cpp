@@ -1,6 +1,10 @@
 // The Slide object's members.
 #include "office/powerpoint/slide.h"
 
+#include "office/powerpoint/answers.h"
+#include "office/powerpoint/comments.h"
+#include "office/powerpoint/headers_footers.h"
+#include "office/powerpoint/master.h"
 #include "office/powerpoint/shapes.h"
 #include "office/powerpoint/slide_range.h"
 
@@ -33,10 +37,35 @@ const MemberTable<Slide>& Slide::members() {
                s.page(Page::Slide, u"Slide.SlideIndex");
                return std::int32_t{s.slide_ + 1};
              })
-        .get(u"SlideNumber", [](Slide& s, Arguments& args) -> Variant {
+        .get(u"SlideNumber",
+             [](Slide& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               s.page(Page::Slide, u"Slide.SlideNumber");
+               return std::int32_t{s.slide_ + 1};
+             })
+        .get(u"Master",
+             [](Slide& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               return ObjectRef(std::make_shared<Master>(s.page(Page::Master, u"Slide.Master")));
+             })
+        .get(u"DisplayMasterShapes",
+             [](Slide& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               s.page(Page::Slide, u"Slide.DisplayMasterShapes");
+               return msoBool(s.presentation_->slides(u"Slide.DisplayMasterShapes")
+                                  .at(static_cast<std::size_t>(s.slide_))
+                                  .displaysMasterShapes);
+             })
+        .get(u"HeadersFooters",
+             [](Slide& s, Arguments& args) -> Variant {
+               checkArguments(args, 0);
+               s.page(Page::Slide, u"Slide.HeadersFooters");
+               return ObjectRef(std::make_shared<HeadersFooters>(s.presentation_, s.slide_));
+             })
+        .get(u"Comments", [](Slide& s, Arguments& args) -> Variant {
           checkArguments(args, 0);
-          s.page(Page::Slide, u"Slide.SlideNumber");
-          return std::int32_t{s.slide_ + 1};
+          s.page(Page::Slide, u"Slide.Comments");
+          return ObjectRef(std::make_shared<Comments>(s.presentation_, s.slide_));
         });
     return t;
   }();

@@ -1,4 +1,5 @@
-// PowerPoint's Slide object: one slide of a presentation, its shapes and its notes page.
+// PowerPoint's Slide object: one slide of a presentation, its shapes, its notes page, its
+// master, its footers and its comments.
 #pragma once
 
 #include <memory>

@@ -54,6 +54,11 @@ std::optional<doc::Table> pastedTable(const clipboard::Table& table) {
   doc::Table result;
   result.rows = table.rows;
   result.columns = table.columns;
+  // Widths that do not fit the grid say nothing about it: the columns are then equal.
+  if (table.columnWidths.size() == static_cast<std::size_t>(table.columns) &&
+      std::all_of(table.columnWidths.begin(), table.columnWidths.end(),
+                  [](int width) { return width > 0; }))
+    result.columnWidths = table.columnWidths;
   Occupancy occupancy(table.rows, table.columns);
 
   for (const auto& cell : table.cells) {

@@ -21,7 +21,8 @@ constexpr long long kMaxTableGridPositions = 1 << 20;
 // is ('\r' ends a paragraph, '\v' stays a line break). Spans reaching past the grid are cut
 // back to it, a cell whose span would overlap an earlier one is narrowed so it does not, a
 // cell outside the grid or anchored where another already lies is left out, and positions
-// no cell covers get an empty cell. nullopt for a grid that is empty or beyond the limits.
+// no cell covers get an empty cell. The columns keep the clipboard's widths when it gives
+// one for each. nullopt for a grid that is empty or beyond the limits.
 std::optional<formats::doc::Table> pastedTable(const clipboard::Table& table);
 
 }  // namespace plexidune::word

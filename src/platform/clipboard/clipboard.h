@@ -25,6 +25,9 @@ struct Table {
   int rows = 0;
   int columns = 0;
   std::vector<TableCell> cells;  // row by row, left to right
+  // Each grid column's width in twips, as the table had it where it was copied; empty
+  // when the copying program did not say.
+  std::vector<int> columnWidths = {};
   bool operator==(const Table&) const = default;
 };
 

@@ -75,7 +75,8 @@ class DesktopBackend : public Backend {
       QByteArray bytes = mime->data(kTableMimeType);
       auto table = DecodeTable(std::span(reinterpret_cast<const std::byte*>(bytes.constData()),
                                          static_cast<std::size_t>(bytes.size())));
-      if (table) return *table;
+      // Another program's bytes under our name: fall back to the forms it also offers.
+      if (table.ok()) return std::move(table).value();
     }
     if (mime->hasFormat(kTextMimeType)) {
       // Ours only while the desktop's text still says the same: another program may have

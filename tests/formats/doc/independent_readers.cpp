@@ -98,6 +98,8 @@ std::string readerName(Reader reader) {
       return "LibreOfficeText";
     case Reader::LibreOfficeHtml:
       return "LibreOfficeHtml";
+    case Reader::LibreOfficeFlatXml:
+      return "LibreOfficeFlatXml";
     case Reader::Catdoc:
       return "catdoc";
     case Reader::WvText:
@@ -114,6 +116,8 @@ ReaderOutput readWith(Reader reader, const fs::path& document) {
       return libreOffice(document, "txt:Text (encoded):UTF8", ".txt");
     case Reader::LibreOfficeHtml:
       return libreOffice(document, "html", ".html");
+    case Reader::LibreOfficeFlatXml:
+      return libreOffice(document, "fodt", ".fodt");
     case Reader::Catdoc: {
       if (!executable("/usr/bin/catdoc")) return {"catdoc is not installed", {}, {}};
       CommandResult r = run("timeout 300 /usr/bin/catdoc -d utf-8 " + quote(document.string()));

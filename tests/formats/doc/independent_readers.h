@@ -8,7 +8,8 @@
 
 namespace plexidune::formats::doc::testing {
 
-enum class Reader { LibreOfficeText, LibreOfficeHtml, Catdoc, WvText, PoiHwpf };
+// LibreOfficeFlatXml is LibreOffice's flat ODF (.fodt): page, table and metadata as it read them.
+enum class Reader { LibreOfficeText, LibreOfficeHtml, LibreOfficeFlatXml, Catdoc, WvText, PoiHwpf };
 
 std::string readerName(Reader reader);
 

@@ -96,6 +96,16 @@ inline ByteVector fopt(std::initializer_list<std::pair<std::uint16_t, std::uint3
 inline ByteVector childAnchor(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
   return atom(0xF00F, cat({u32(l), u32(t), u32(r), u32(b)}));
 }
+// A shape's place on the slide, in master units (the short form PowerPoint writes).
+inline ByteVector clientAnchor(std::int16_t l, std::int16_t t, std::int16_t r, std::int16_t b) {
+  return atom(0xF010,
+              cat({u16(static_cast<std::uint16_t>(t)), u16(static_cast<std::uint16_t>(l)),
+                   u16(static_cast<std::uint16_t>(r)), u16(static_cast<std::uint16_t>(b))}));
+}
+// A group's own coordinates, which its members' child anchors use.
+inline ByteVector groupFrame(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+  return atom(0xF009, cat({u32(l), u32(t), u32(r), u32(b)}), 1);
+}
 inline ByteVector placeholderData(std::uint8_t type) {
   return container(0xF011, {atom(0x0BC3, cat({u32(0), le(type, 1), le(0, 3)}))});
 }

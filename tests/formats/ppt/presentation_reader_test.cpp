@@ -7,6 +7,7 @@
 #include <array>
 #include <limits>
 
+#include "ppt/all_text_deck.h"
 #include "ppt/presentation_builder.h"
 
 namespace plexidune::formats::ppt {
@@ -183,6 +184,44 @@ TEST(PresentationReader, LaysOutTablesWithMergedCells) {
   EXPECT_EQ(table.table->cells[2].column, 1);
 }
 
+TEST(PresentationReader, TableColumnsKeepTheirWidthsOnTheSlide) {
+  // The cells are placed in the group's coordinates, 300 wide, which the group's anchor
+  // stretches over 600 master units of the slide.
+  auto cell = [](std::uint32_t id, int l, int r, const char16_t* text) {
+    return shape({fsp(1, id, 0xA02), childAnchor(l, 0, r, 50),
+                  clientTextbox({textHeader(), textChars(text)})});
+  };
+  auto tableGroup = [&](const std::vector<ByteVector>& placement) {
+    std::vector<ByteVector> own{fsp(0, 5000, 0x201), fopt({{0x03A0, 1}})};
+    own.insert(own.end(), placement.begin(), placement.end());
+    return groupOf(
+        {containerOf(0xF004, own), cell(5001, 0, 100, u"narrow"), cell(5002, 100, 300, u"wide")});
+  };
+  struct Case {
+    const char* name;
+    std::vector<ByteVector> placement;
+    std::vector<std::int32_t> widths;
+  };
+  const Case cases[] = {
+      {"stretched by the group",
+       {groupFrame(0, 0, 300, 50), clientAnchor(1000, 0, 1600, 100)},
+       {200, 400}},
+      {"in slide units already",
+       {groupFrame(0, 0, 300, 50), clientAnchor(0, 0, 300, 50)},
+       {100, 200}},
+      {"without a frame", {clientAnchor(1000, 0, 1600, 100)}, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    Deck deck;
+    deck.slides = {slideContainer(0, drawing({tableGroup(c.placement)}))};
+    auto presentation = read(deck.file());
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    const Shape& table = presentation->slides[0].shapes.at(0);
+    ASSERT_TRUE(table.table) << c.name;
+    EXPECT_EQ(table.table->columnWidths, c.widths) << c.name;
+  }
+}
+
 // Cell anchors come from the file and may be anywhere in the 32-bit range: a grid at its
 // ends keeps every row and column, just as one near the origin does.
 TEST(PresentationReader, TablesAtTheIntegerLimitsKeepEveryRowAndColumn) {
@@ -226,6 +265,89 @@ TEST(PresentationReader, TablesAtTheIntegerLimitsKeepEveryRowAndColumn) {
       EXPECT_EQ(cell.columnSpan, 1);
     }
   }
+}
+
+TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments) {
+  const ByteVector file = allTextDeck();
+  auto presentation = read(file);
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  ASSERT_EQ(presentation->slides.size(), 2u);
+  const Slide& first = presentation->slides[0];
+
+  // Groups keep their members at every depth; a table among them stays a table.
+  ASSERT_EQ(first.shapes.size(), 3u);
+  const Shape& outer = first.shapes[1];
+  EXPECT_EQ(outer.kind, ShapeKind::Group);
+  EXPECT_EQ(outer.text, u"");
+  ASSERT_EQ(outer.members.size(), 2u);
+  EXPECT_EQ(outer.members[0].text, u"Grouped");
+  const Shape& inner = outer.members[1];
+  EXPECT_EQ(inner.kind, ShapeKind::Group);
+  ASSERT_EQ(inner.members.size(), 2u);
+  EXPECT_EQ(inner.members[0].text, u"Nested deeper");
+  ASSERT_TRUE(inner.members[1].table);
+  EXPECT_EQ(inner.members[1].table->columns, 2);
+  EXPECT_EQ(inner.members[1].table->cells.at(1).text, u"Cell two");
+
+  // The master's shapes as the first slide shows them; the second slide hides them.
+  EXPECT_TRUE(first.displaysMasterShapes);
+  ASSERT_EQ(first.masterShapes.size(), 3u);
+  EXPECT_EQ(first.masterShapes[1].text, u"Master's own text");
+  EXPECT_EQ(first.masterShapes[0].placeholder, PlaceholderType::MasterTitle);
+  EXPECT_FALSE(presentation->slides[1].displaysMasterShapes);
+
+  EXPECT_TRUE(first.footers.footerVisible);
+  EXPECT_EQ(first.footers.footer, u"Deck footer");
+  EXPECT_TRUE(first.footers.slideNumberVisible);
+  EXPECT_FALSE(first.footers.dateVisible);
+
+  ASSERT_EQ(first.comments.size(), 1u);
+  EXPECT_EQ(first.comments[0].author, u"Ann Reviewer");
+  EXPECT_EQ(first.comments[0].authorInitials, u"A");
+  EXPECT_EQ(first.comments[0].text, u"Check this figure");
+  EXPECT_TRUE(presentation->slides[1].comments.empty());
+}
+
+TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
+  // A hostile file may nest groups far deeper than any deck; the reader keeps a bounded
+  // depth and the shapes after the nest.
+  ByteVector nest =
+      groupOf({shape({fsp(0, 9000, 0x201)}), textBox(9001, {textHeader(), textChars(u"deep")})});
+  for (std::uint32_t level = 0; level < 200; ++level)
+    nest = groupOf({shape({fsp(0, 9100 + level, 0x201)}), nest});
+  Deck deck;
+  deck.slides = {
+      slideContainer(0, drawing({nest, textBox(9999, {textHeader(), textChars(u"after")})}))};
+  auto presentation = read(deck.file());
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  const auto& shapes = presentation->slides.at(0).shapes;
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].text, u"after");
+  int depth = 0;
+  for (const Shape* s = &shapes[0]; !s->members.empty(); s = &s->members.back()) ++depth;
+  EXPECT_LE(depth, 32);
+}
+
+TEST(PresentationReader, WhatGroupsHoldLeavesThePagesOwnTextsWhole) {
+  // A group of shapes that all show one long text of the slide list, far more in all than
+  // the model's budget allows; the text box after the group shows it too, as it would
+  // without the group.
+  const std::u16string longText(20000, u'x');
+  std::vector<ByteVector> members{shape({fsp(0, 7000, 0x201)})};
+  for (std::uint32_t i = 0; i < 200; ++i)
+    members.push_back(shape({fsp(202, 7001 + i, 0xA00), clientTextbox({outlineTextRef(0)})}));
+  Deck deck;
+  deck.slides = {slideContainer(
+      0, drawing({groupOf(members),
+                  shape({fsp(202, 7999, 0xA00), clientTextbox({outlineTextRef(0)})})}))};
+  deck.slideListTexts = {{textHeader(4), textChars(longText)}};
+  auto presentation = read(deck.file());
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  const auto& shapes = presentation->slides.at(0).shapes;
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].text, longText);
+  EXPECT_EQ(shapes[0].members.front().text, longText);
+  EXPECT_TRUE(shapes[0].members.back().text.empty()) << "the group's budget ran out";
 }
 
 TEST(PresentationReader, TheNewestEditWins) {

@@ -114,6 +114,30 @@ TEST(PastedTable, ATableWiderThanWordsLimitKeepsEveryColumn) {
   EXPECT_EQ(table->cells.size(), 75u);
 }
 
+TEST(PastedTable, KeepsTheColumnWidthsOnlyWhenTheyFitTheGrid) {
+  struct Case {
+    std::vector<int> given;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {
+      {{1440, 2880, 720}, {1440, 2880, 720}},
+      {{}, {}},               // the copying program said nothing
+      {{1440, 2880}, {}},     // fewer widths than columns
+      {{1440, 0, 720}, {}},   // a column of no width
+      {{1440, -5, 720}, {}},  //
+      {{1, 2, 3, 4}, {}},     // more widths than columns
+  };
+  for (const Case& c : cases) {
+    clipboard::Table t;
+    t.rows = 1;
+    t.columns = 3;
+    t.columnWidths = c.given;
+    auto table = word::pastedTable(t);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columnWidths, c.kept) << c.given.size() << " widths";
+  }
+}
+
 TEST(PastedTable, ADamagedGridIsMadeWhole) {
   clipboard::Table t;
   t.rows = 2;

@@ -30,6 +30,7 @@ Table sampleTable() {
       {2, 1, 1, 1, u""},
       {2, 2, 1, 1, u"z"},
   };
+  table.columnWidths = {1440, 2880, 725};
   return table;
 }
 
@@ -45,6 +46,11 @@ TEST(DesktopClipboard, ATableGoesOutAsHtmlAndTabSeparatedTextAndComesBackExactly
       << html.toStdString();
   EXPECT_TRUE(html.contains("<td rowspan=\"2\">North<br>East</td>")) << html.toStdString();
   EXPECT_TRUE(html.contains(QString::fromUtf16(u"<td>会议</td>")));
+  // Widths in pixels of 15 twips, rounded.
+  EXPECT_TRUE(
+      html.contains("<colgroup><col width=\"96\"><col width=\"192\"><col width=\"48\">"
+                    "</colgroup>"))
+      << html.toStdString();
   EXPECT_EQ(mime->text(), QString::fromUtf16(u"Quarter & <Region>\t\t会议\n"
                                              u"\"North\nEast\"\t\"say \"\"hi\"\"\"\t\"a\tb\"\n"
                                              u"\t\tz\n"));
@@ -65,7 +71,9 @@ TEST(DesktopClipboard, TextsTravelAsPlainText) {
 
 TEST(DesktopClipboard, ThePrivateFormRefusesEveryDamagedCopy) {
   std::vector<std::byte> whole = EncodeTable(sampleTable());
-  ASSERT_EQ(DecodeTable(whole), sampleTable());
+  auto decoded = DecodeTable(whole);
+  ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+  ASSERT_EQ(*decoded, sampleTable());
   for (std::size_t size = 0; size < whole.size(); ++size)
     EXPECT_FALSE(DecodeTable(std::span(whole).first(size))) << "cut at " << size;
   std::vector<std::byte> longer = whole;
@@ -77,12 +85,39 @@ TEST(DesktopClipboard, ThePrivateFormRefusesEveryDamagedCopy) {
     plexidune::formats::putLittleEndian(bytes.data() + at, value);
     return bytes;
   };
-  EXPECT_FALSE(DecodeTable(patched(0, 0))) << "not ours";
-  EXPECT_FALSE(DecodeTable(patched(12, 0xFFFFFFFF))) << "more cells than bytes";
-  EXPECT_FALSE(DecodeTable(patched(16 + 12, 4))) << "a span past the grid";
-  EXPECT_FALSE(DecodeTable(patched(16 + 8, 0))) << "an empty span";
-  EXPECT_FALSE(DecodeTable(patched(16 + 16, 0x7FFFFFFF))) << "a text longer than the bytes";
-  EXPECT_FALSE(DecodeTable(patched(4, 0xFFFFFFFF))) << "negative rows";
+  // The widths are the last four words of the form, after their count.
+  const std::size_t widths = whole.size() - 4 * 4;
+  struct Damage {
+    const char* what;
+    std::size_t at;
+    std::uint32_t value;
+    const char* reason;  // part of the reason the decoder gives
+  };
+  const Damage damages[] = {
+      {"not ours", 0, 0, "no \"PLXT\" mark"},
+      {"more cells than bytes", 12, 0xFFFFFFFF, "4294967295 cells announced"},
+      {"a span past the grid", 16 + 12, 4, "cell 0 at byte 16: its span reaches past the 3 x 3"},
+      {"an empty span", 16 + 8, 0, "cell 0 at byte 16: a span of 0 x 2"},
+      {"a text longer than the bytes", 16 + 16, 0x7FFFFFFF, "a text of 2147483647 characters"},
+      {"negative rows", 4, 0xFFFFFFFF, "a grid of -1 x 3"},
+      {"rows without columns", 8, 0, "a grid of 3 x 0"},
+      {"a cell outside the grid", 16, 3, "row 3, column 0 lies outside the 3 x 3 grid"},
+      {"widths for other columns", widths, 2, "2 column widths for 3 columns"},
+      {"a width of nothing", widths + 8, 0, "column 1 at byte"},
+      {"a negative width", widths + 12, 0xFFFFFFFF, "is -1 twips wide"},
+  };
+  for (const Damage& damage : damages) {
+    auto result = DecodeTable(patched(damage.at, damage.value));
+    ASSERT_FALSE(result) << damage.what;
+    EXPECT_NE(result.error().message.find(damage.reason), std::string::npos)
+        << damage.what << ": " << result.error().message;
+  }
+  // A table from a program that knows no widths is whole without them.
+  Table plain = sampleTable();
+  plain.columnWidths.clear();
+  auto withoutWidths = DecodeTable(EncodeTable(plain));
+  ASSERT_TRUE(withoutWidths.ok()) << withoutWidths.error().message;
+  EXPECT_EQ(*withoutWidths, plain);
 }
 
 TEST(DesktopClipboard, WithoutARealDisplayTheInProcessBackendStays) {

@@ -1,0 +1,190 @@
+// The fuller walk, slide by slide: master, slide, notes, comments. Every step is attempted
+// once and a failing step is skipped, as in the conversion run; but a test that fails to
+// evaluate counts as false here, so that nothing is pasted or typed on a guess.
+#include "conversion/all_text.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "conversion/convert_slides.h"
+#include "conversion/launch.h"
+#include "platform/automation/enumerator.h"
+#include "platform/automation/member_path.h"
+#include "platform/automation/steps.h"
+#include "shared/module1.h"
+
+namespace plexidune::conversion {
+
+using namespace automation;
+
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+// Office's numbers: MsoShapeType and PpPlaceholderType.
+constexpr std::int32_t kMsoGroup = 6, kMsoPlaceholder = 14;
+constexpr std::int32_t kPlaceholderSlideNumber = 13, kPlaceholderFooter = 15, kPlaceholderDate = 16;
+
+void Type(const std::u16string& text) {
+  attempt([&] { call(WordApp, u"Selection.TypeText", {byValue(text)}); });
+}
+
+bool Holds(const std::function<bool()>& test) {
+  try {
+    return test();
+  } catch (const AutomationError&) {
+    return false;
+  }
+}
+
+std::optional<std::int32_t> Number(const ObjectRef& object, std::u16string_view path) {
+  std::optional<std::int32_t> value;
+  attempt([&] { value = get(object, path).toInt32(); });
+  return value;
+}
+
+// Every item of a collection, as far as its enumeration goes.
+void ForEach(const std::function<Variant()>& collection,
+             const std::function<void(const ObjectRef&)>& visit) {
+  std::shared_ptr<Enumerator> items;
+  if (attempt([&] { items = enumerate(collection().toObject()); })) return;
+  for (;;) {
+    std::optional<Variant> item;
+    ObjectRef object;
+    if (attempt([&] {
+          item = items->next();
+          if (item) object = item->toObject();
+        }))
+      return;
+    if (!item) return;
+    visit(object);
+  }
+}
+
+// A shape that is no group: its table through the clipboard, or its text.
+void WriteLeaf(const ObjectRef& shape) {
+  if (Holds([&] { return isTrue(get(shape, u"HasTable")); })) {
+    if (!attempt([&] { call(shape, u"Copy"); })) attempt([] { call(WordApp, u"Selection.Paste"); });
+    Type(std::u16string(kLineBreak));
+    return;
+  }
+  if (!Holds([&] { return isTrue(get(shape, u"HasTextFrame")); })) return;
+  if (!Holds([&] { return isTrue(get(shape, u"TextFrame.HasText")); })) return;
+  attempt([&] {
+    std::u16string text = get(shape, u"TextFrame.TextRange.Text").toString();
+    Type(text + std::u16string(kLineBreak));
+  });
+}
+
+// A shape, or each shape of a group in its place. GroupItems gives the shapes of nested
+// groups too, in drawing order.
+void WriteShape(const ObjectRef& shape) {
+  if (Number(shape, u"Type") == kMsoGroup) {
+    ForEach([&] { return get(shape, u"GroupItems"); }, WriteLeaf);
+    return;
+  }
+  WriteLeaf(shape);
+}
+
+// What the slide shows of its master: the master's own shapes (its placeholders only
+// frame the slide's texts) and the date, footer and slide number its settings show, unless
+// the slide has a placeholder of its own for them.
+void WriteMaster(const ObjectRef& slide) {
+  if (Holds([&] { return isTrue(get(slide, u"DisplayMasterShapes")); })) {
+    ForEach([&] { return get(slide, u"Master.Shapes"); },
+            [](const ObjectRef& shape) {
+              if (Number(shape, u"Type") != kMsoPlaceholder) WriteShape(shape);
+            });
+  }
+  bool ownDate = false, ownFooter = false, ownNumber = false;
+  ForEach([&] { return get(slide, u"Shapes"); },
+          [&](const ObjectRef& shape) {
+            if (Number(shape, u"Type") != kMsoPlaceholder) return;
+            const auto type = Number(shape, u"PlaceholderFormat.Type");
+            ownDate = ownDate || type == kPlaceholderDate;
+            ownFooter = ownFooter || type == kPlaceholderFooter;
+            ownNumber = ownNumber || type == kPlaceholderSlideNumber;
+          });
+  auto shown = [&](std::u16string_view place) {
+    return Holds([&] {
+      return isTrue(get(slide, u"HeadersFooters." + std::u16string(place) + u".Visible"));
+    });
+  };
+  auto typeNonEmpty = [](const std::function<std::u16string()>& text) {
+    attempt([&] {
+      const std::u16string value = text();
+      if (!value.empty()) Type(value + std::u16string(kLineBreak));
+    });
+  };
+  if (!ownDate && shown(u"DateAndTime"))
+    typeNonEmpty([&] { return get(slide, u"HeadersFooters.DateAndTime.Text").toString(); });
+  if (!ownFooter && shown(u"Footer"))
+    typeNonEmpty([&] { return get(slide, u"HeadersFooters.Footer.Text").toString(); });
+  if (!ownNumber && shown(u"SlideNumber"))
+    typeNonEmpty([&] { return get(slide, u"SlideNumber").toString(); });
+}
+
+// Each comment as a paragraph of its own, its author first: "Author: text".
+void WriteComments(const ObjectRef& slide) {
+  ForEach([&] { return get(slide, u"Comments"); },
+          [](const ObjectRef& comment) {
+            attempt([&] {
+              std::u16string author;
+              attempt([&] { author = get(comment, u"Author").toString(); });
+              const std::u16string text = get(comment, u"Text").toString();
+              Type((author.empty() ? u"" : author + u": ") + text + std::u16string(kLineBreak));
+            });
+          });
+}
+
+bool Checked(RunHost& host) {
+  return Holds([&] { return host.Check1Value() == 1; });
+}
+
+std::u16string ClosingMessage(const std::optional<AutomationError>& saveFailure,
+                              bool hadWordProcessor) {
+  std::u16string message;
+  if (OpenFailure) message = u"The presentation could not be read: " + *OpenFailure;
+  if (saveFailure) {
+    if (!message.empty()) message += u"\r\n";
+    message += u"The document was not saved: ";
+    message +=
+        hadWordProcessor ? saveFailure->description() : u"the word processor could not be started.";
+  }
+  return message.empty() ? std::u16string(kAllDone) : message;
+}
+
+}  // namespace
+
+void ConvertAllText(RunHost& host) {
+  const auto slides = Number(PowerPointApp, u"ActivePresentation.Slides.Count").value_or(0);
+  for (std::int32_t index = 1; index <= slides; ++index) {
+    SlideIndex = index;
+    ObjectRef slide;
+    attempt([&] {
+      slide = call(PowerPointApp, u"ActivePresentation.Slides.Item", {byValue(index)}).toObject();
+    });
+    if (Checked(host)) Type(u"\r\n\r\nPage No." + Variant(index).toString() + u"\r\n\r\n\r\n");
+    if (Checked(host)) Type(u"WordsFromSlide\r\n\r\n\r\n");
+    if (!slide) continue;
+    WriteMaster(slide);
+    ForEach([&] { return get(slide, u"Shapes"); }, WriteShape);
+    if (Checked(host)) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
+    ForEach([&] { return get(slide, u"NotesPage.Shapes"); }, WriteShape);
+    if (Checked(host)) Type(u"\r\n\r\nWordsFromComments\r\n\r\n");
+    WriteComments(slide);
+  }
+  OutputPath = PresentationPath + u".Plexidune.doc";
+  const bool hadWordProcessor = static_cast<bool>(WordApp);
+  auto saveFailure = attempt(
+      [] { call(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")}); });
+  PowerPointApp.reset();
+  WordApp.reset();
+  host.SetLabel1Width(host.Label1Width() + 450);
+  host.MsgBox(ClosingMessage(saveFailure, hadWordProcessor));
+  host.End();
+}
+
+}  // namespace plexidune::conversion
