@@ -22,6 +22,7 @@ ready=$prefix/.plexidune-ready
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
+  # Whatever starts here lives on; none of it may keep the lock.
   if [ ! -f "$ready" ]; then
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
