@@ -17,6 +17,7 @@
 #include "platform/automation/com/object_dispatch.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
+#include "platform/clipboard/desktop_clipboard.h"
 
 int plexidune_utf8_main(int argc, char** argv);
 
@@ -116,6 +117,9 @@ int serve() {
   }
   word::registerWord();
   powerpoint::registerPowerPoint();
+  // A table PowerPoint copies goes onto the Windows clipboard, where Word (in this server or
+  // another program) pastes it from.
+  clipboard::InstallDesktopBackend();
   com::setServerLock({acquire, release});
 
   std::vector<DWORD> cookies;
