@@ -3,6 +3,7 @@
 // automation and our word processor saves the document beside it, exactly as
 // plexidune-convert does. Whatever the bytes, the run must end with its closing message; a
 // run that says it is done must have left a document, and no run may leave anything else.
+// Built as all_text_fuzz, it makes the converter's fuller walk (--all-text) instead.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "office/powerpoint/application.h"
@@ -81,7 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PresentationPath = automation::utf16(presentation.string());
   conversion::LaunchApplications();
   QuietHost host;
+#ifdef PLEXIDUNE_FUZZ_ALL_TEXT
+  conversion::ConvertAllText(host);
+#else
   conversion::ConvertSlides(host);
+#endif
 
   if (host.messages != 1) fault("the run did not end with exactly one closing message");
   std::error_code ec;
