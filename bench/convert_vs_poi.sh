@@ -1,57 +1,111 @@
 #!/usr/bin/env bash
-# Times the converter against Apache POI's text extraction on the same files in the same
-# run, as whole processes: the largest corpus file, then the whole corpus in one call; and
-# copying the file, as the floor. Prints the median of RUNS runs and the peak memory.
-#   bench/convert_vs_poi.sh [RUNS]     (needs build/plexidune-convert and libapache-poi-java)
+# Races the converter against Apache POI's text extraction as whole processes in one run, on
+# an ordinary disk (never tmpfs: the converter's saves wait for the disk, POI writes nothing),
+# and reports the ratios against their targets:
+#   the 100 corpus files in one call with -j1, and with the default jobs, against POI over the
+#   same files in one JVM (targets 10x and 40x); the largest deck (customGeo.ppt) against POI
+#   (30x) and against copying it durably (cp, then fsync of the copy: within 3x); generated
+#   decks of 10, 100, 1000 and 10000 slides: time and peak memory linear in the slides, peak
+#   memory under 3x the input + 20 MB.
+# Each figure is the median of RUNS runs; the load of the machine is printed with them.
+#   bench/convert_vs_poi.sh [RUNS]   (needs build/plexidune-convert and libapache-poi-java)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-corpus=../shared/corpus/ppt
+corpus=${PLEXIDUNE_CORPUS_DIR:-../shared/corpus/ppt}
 convert=$PWD/build/plexidune-convert
 [ -x "$convert" ] || { echo "build the project first (build/plexidune-convert)" >&2; exit 1; }
 [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 1; }
 
-work=$(mktemp -d)
+mkdir -p build
+work=$(mktemp -d "$PWD/build/bench-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp "$corpus"/*.ppt "$work/"
-chmod u+w "$work"/*.ppt
-largest=$(ls -S "$work"/*.ppt | head -1)
-cp=$(ls /usr/share/java/{poi,poi-scratchpad,commons-collections4,commons-math3,commons-codec}.jar \
-  | tr '\n' ':')
-javac -nowarn -d "$work/classes" -cp "$cp" bench/PoiTextExtract.java
-poi=(java -cp "$cp:$work/classes" PoiTextExtract)
+case "$(stat -f -c %T "$work")" in
+  tmpfs | ramfs) echo "$work is on $(stat -f -c %T "$work"): the race needs a real disk" >&2; exit 1 ;;
+esac
+echo "disk: $(stat -f -c %T "$work") ($(df --output=source "$work" | tail -1)); load: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
 
-# median wall-clock seconds (microsecond clock) and peak resident kilobytes of a command
+mkdir "$work/corpus"
+cp "$corpus"/*.ppt "$work/corpus/"
+chmod u+w "$work/corpus"/*.ppt
+big=$work/corpus/customGeo.ppt
+cp=$(ls /usr/share/java/{poi,poi-scratchpad,commons-collections4,commons-math3,commons-codec}.jar |
+  tr '\n' ':')
+javac -nowarn -d "$work/classes" -cp "$cp" bench/PoiTextExtract.java 2>/dev/null
+poi=(java -cp "$cp:$work/classes" PoiTextExtract)
+g++ -std=c++20 -O2 -Itests/formats -Isrc bench/make_deck.cpp -o "$work/make_deck"
+
+# median wall-clock seconds and the peak resident kilobytes of a command; `fresh` (a
+# command) runs before each run, untimed, so that every run writes its documents anew
 measure() {
-  local times=() peak=0 start end kb
+  local times=() start end
   for _ in $(seq "$runs"); do
+    eval "$fresh"
     start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || true
     end=$EPOCHREALTIME
     times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
   done
-  /usr/bin/time -o "$work/time.out" -f "%M" "$@" >/dev/null 2>&1 || true
-  kb=$(tail -1 "$work/time.out")
-  [ "$kb" -gt "$peak" ] && peak=$kb
-  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")" "$peak"
+  eval "$fresh"
+  /usr/bin/time -o "$work/time.out" -f "%M %U %S" "$@" >/dev/null 2>&1 || true
+  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" \
+    "$(tail -1 "$work/time.out")"
 }
 
+# The processor time (user + system, its workers included) is shown beside the wall clock:
+# on a machine that others load it says what the wall clock cannot.
+declare -A seconds kilobytes
 report() {  # label, command...
-  local label=$1; shift
-  read -r t m < <(measure "$@")
-  printf '%-28s %10.4f s %8d KB\n' "$label" "$t" "$m"
-  echo "$t" > "$work/$label.t"
+  local label=$1 t m u s
+  shift
+  read -r t m u s < <(measure "$@")
+  seconds[$label]=$t
+  kilobytes[$label]=$m
+  printf '  %-26s %9.4f s %9d KB   cpu %6.2f s\n' "$label" "$t" "$m" "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')"
+}
+ratio() { awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
+verdict() {  # value, comparison (ge|le), target
+  awk -v v="$1" -v t="$3" -v c="$2" 'BEGIN { ok = (c == "ge") ? v >= t : v <= t; print ok ? "met" : "NOT met" }'
 }
 
-size=$(stat -c %s "$largest")
-echo "largest file: $(basename "$largest") ($size bytes); $(ls "$work"/*.ppt | wc -l) files, $(du -cb "$work"/*.ppt | tail -1 | cut -f1) bytes in all"
-report copy-largest cp "$largest" "$work/copy.bin"
-report convert-largest "$convert" "$largest"
-report poi-largest "${poi[@]}" "$largest"
-report convert-corpus "$convert" "$work"/*.ppt
-report poi-corpus "${poi[@]}" "$work"/*.ppt
+out=$work/out
+fresh="rm -rf '$out'"
+echo "the corpus: $(ls "$work/corpus" | wc -l) files, $(du -cb "$work/corpus"/*.ppt | tail -1 | cut -f1) bytes"
+report convert-corpus-j1 "$convert" -q -j1 -o "$out" "$work/corpus"/*.ppt
+report convert-corpus-jobs "$convert" -q -o "$out" "$work/corpus"/*.ppt
+fresh=:
+report poi-corpus "${poi[@]}" "$work/corpus"/*.ppt
 
-ratio() { awk -v a="$(cat "$work/$1.t")" -v b="$(cat "$work/$2.t")" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
-echo "POI / converter, largest file: $(ratio poi-largest convert-largest)x"
-echo "POI / converter, whole corpus: $(ratio poi-corpus convert-corpus)x"
-echo "converter / copy, largest file: $(ratio convert-largest copy-largest)x"
+echo "the largest deck: customGeo.ppt, $(stat -c %s "$big") bytes"
+fresh="rm -rf '$out'"
+report convert-customGeo "$convert" -q -o "$out" "$big"
+fresh="rm -f '$work/copy.ppt'"
+report copy-customGeo sh -c 'cp "$0" "$1" && sync "$1"' "$big" "$work/copy.ppt"
+fresh=:
+report poi-customGeo "${poi[@]}" "$big"
+
+echo "generated decks:"
+fresh="rm -rf '$out'"
+for n in 10 100 1000 10000; do
+  "$work/make_deck" "$n" "$work/deck$n.ppt"
+  report "convert-$n-slides" "$convert" -q -o "$out" "$work/deck$n.ppt"
+done
+
+echo "ratios (target):"
+r=$(ratio poi-corpus convert-corpus-j1)
+echo "  POI / converter -j1, corpus:       ${r}x (>= 10x: $(verdict "$r" ge 10))"
+r=$(ratio poi-corpus convert-corpus-jobs)
+echo "  POI / converter, default jobs:     ${r}x (>= 40x: $(verdict "$r" ge 40))"
+r=$(ratio poi-customGeo convert-customGeo)
+echo "  POI / converter, customGeo.ppt:    ${r}x (>= 30x: $(verdict "$r" ge 30))"
+r=$(ratio convert-customGeo copy-customGeo)
+echo "  converter / durable copy:          ${r}x (<= 3x: $(verdict "$r" le 3))"
+echo "generated decks, per slide and against the input:"
+for n in 10 100 1000 10000; do
+  size=$(stat -c %s "$work/deck$n.ppt")
+  kb=${kilobytes[convert-$n-slides]}
+  limit=$(((3 * size + 20 * 1024 * 1024) / 1024))
+  awk -v n="$n" -v t="${seconds[convert-$n-slides]}" -v kb="$kb" -v size="$size" -v limit="$limit" \
+    'BEGIN { printf "  %5d slides: %8.1f us/slide, peak %6d KB (input %6d KB; limit %6d KB: %s)\n",
+             n, t / n * 1e6, kb, size / 1024, limit, kb < limit ? "met" : "NOT met" }'
+done

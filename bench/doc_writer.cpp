@@ -80,7 +80,7 @@ void BM_WriteDocument(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t before = liveBytes;
     peakBytes = before;
-    std::vector<std::byte> out = writeDocument(document);
+    std::vector<std::byte> out = writeDocument(document).value();
     bytes = out.size();
     peak = peakBytes - before;
     benchmark::DoNotOptimize(out.data());

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "formats/cfb/compound_file_reader.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/text.h"
@@ -52,6 +56,30 @@ fs::path folder;
 [[noreturn]] void fault(const char* what) {
   std::fprintf(stderr, "convert_fuzz: %s\n", what);
   std::abort();
+}
+
+std::vector<std::byte> contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::byte> out(bytes.size());
+  std::memcpy(out.data(), bytes.data(), bytes.size());
+  return out;
+}
+
+// A run that says it is done saved a Word document: a compound file whose WordDocument
+// stream begins with the signature of a Word binary file.
+void checkDocument(const fs::path& document) {
+  const std::vector<std::byte> bytes = contentsOf(document);
+  if (bytes.empty()) fault("a run said it was done but saved nothing");
+  using formats::cfb::CompoundFileReader;
+  auto file = CompoundFileReader::open(formats::Bytes(bytes.data(), bytes.size()));
+  if (!file) fault("the saved document is not a compound file");
+  auto word = file->find(0, u"WordDocument");
+  if (!word || *word == CompoundFileReader::kNoEntry) fault("the saved document has no text");
+  auto stream = file->read(*word);
+  if (!stream || stream->bytes().size() < 2 || stream->bytes()[0] != std::byte{0xEC} ||
+      stream->bytes()[1] != std::byte{0xA5})
+    fault("the saved document's WordDocument stream does not begin with its signature");
 }
 
 }  // namespace
@@ -91,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (host.messages != 1) fault("the run did not end with exactly one closing message");
   std::error_code ec;
-  if (host.done && fs::file_size(document, ec) == 0)
-    fault("a run said it was done but saved nothing");
+  if (host.done) checkDocument(document);
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path() != presentation && entry.path() != document)
       fault(("the run left " + entry.path().filename().string()).c_str());

@@ -20,7 +20,12 @@ target=${2:-ppt_reader_fuzz}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 work="$root/fuzz/corpus-work"
-[ "$target" = ppt_reader_fuzz ] || work="$root/fuzz/corpus-work-$target"
+max_len=4000000
+if [ "$target" != ppt_reader_fuzz ]; then
+  work="$root/fuzz/corpus-work-$target"
+  # Streams cut to this length still hold whole edits, and run many times faster.
+  max_len=262144
+fi
 
 sanitizers="address,undefined,unsigned-integer-overflow"
 flags="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs into build-windows/ with mingw-w64, and with `test` runs
-# their tests under Wine (headless, in a Wine prefix of the build's own).
+# their tests under Wine (in a Wine prefix of the build's own, on a virtual X screen).
 #   scripts/windows.sh          build plexidune-convert.exe and the rest
 #   scripts/windows.sh test     build with the tests, and run them
 set -euo pipefail
@@ -17,5 +17,13 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_
   -DPLEXIDUNE_TESTS=$tests >/dev/null
 cmake --build build-windows -j "$jobs"
 if [ "$mode" = test ]; then
-  ctest --test-dir build-windows --output-on-failure -j "$jobs"
+  # The window's tests draw real windows: one X server with a window manager for the run
+  # (Wine waits for a window manager's answer when a window goes, without one).
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    ctest --test-dir build-windows --output-on-failure -j "$0"
+    status=$?
+    kill %1 2>/dev/null
+    exit $status
+  ' "$jobs"
 fi

@@ -25,9 +25,10 @@ const char kSuffix[] = ".Plexidune.doc";
 
 std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 
-// Names are UTF-8 on the command line and in lists; the system's paths are its own.
-fs::path pathOf(const std::string& name) { return toPath(utf16(name)); }
-std::string nameOf(const fs::path& path) { return utf8(fromPath(path)); }
+// Names on the command line and in lists are the system's bytes, in whatever encoding the
+// files were named: they travel losslessly, and are shown readably only in messages.
+fs::path pathOf(const std::string& name) { return toPath(pathUtf16(name)); }
+std::string nameOf(const fs::path& path) { return pathBytes(fromPath(path)); }
 
 // The folders of a name as given that a document keeps under the output folder: those of
 // a plain relative name; none for an absolute name or one that climbs out with "..".
@@ -111,7 +112,9 @@ struct Collector {
     std::error_code ec;
     if (fs::is_directory(pathOf(name), ec)) {
       if (!options.recursive) {
-        refuse(name, "this is a folder: -r converts the presentations in it");
+        refuse(name,
+               "this is a folder: -r converts the presentations in it. It could not be read "
+               "as a presentation. No document was written.");
         return;
       }
       walk(pathOf(name), {}, name);
@@ -126,7 +129,7 @@ struct Collector {
 
 bool isPresentationName(const std::string& path) {
   ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
-  std::u16string name = utf16(path);
+  std::u16string name = pathUtf16(path);
   return upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString()) == u"PPT";
 }
 

@@ -1,12 +1,20 @@
-// The jobs in worker processes: up to --jobs of them at once, each forked for one
-// presentation from a parent that has run none, so every run starts from the program's
-// pristine state. A worker sends its words back through a pipe in small frames; the parent
-// shows them in the order of the names, streaming those of the first unfinished job and
-// keeping the others until their turn.
+// The jobs in worker processes. Each worker is forked from a parent that runs no
+// presentation itself, takes one job at a time through its command pipe, and after each run
+// clears what the run left (endProgram), so every run starts from the state a new process
+// has. A run that crashes takes only its own worker, and with it its own deck: the parent
+// reports that deck and starts another worker for the rest.
+//
+// A worker sends its words back through a pipe in small frames; the parent shows them in
+// the order of the names, streaming those of the first unfinished job and keeping the others
+// until their turn. At most --jobs runs convert at once; a worker whose document is written
+// gives its place up while it waits for the disk, so there are more workers than places and
+// the waiting overlaps with the next conversions.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,12 +22,14 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "convert/jobs.h"
 #include "convert/run_one.h"
+#include "office/word/atomic_save.h"
 
 namespace plexidune::convert {
 
@@ -28,14 +38,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
-// the bytes.
+// the bytes. A job's frames end with its closing.
 enum Kind : char {
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
-  kRunOver = 'r',      // the run has finished converting: its place may go to the next job
+  kRunOver = 'r',      // the run needs its place no more: the document is written
   kFlushFolder = 'f',  // a folder whose entries must reach the disk before the closing
   kClosingOut = 'c',   // the closing message, converted
   kClosingErr = 'x',   // the closing message, failed
+  kRequestEnd = 'q',   // to the flusher: the folders sent so far make request N
+  kFlushed = 'd',      // from the flusher: every request up to N is flushed
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -51,6 +63,17 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+bool readAll(int fd, char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 void sendFrame(int fd, Kind kind, const std::string& payload) {
   std::string frame(5, '\0');
   frame[0] = kind;
@@ -60,31 +83,95 @@ void sendFrame(int fd, Kind kind, const std::string& payload) {
   writeAll(fd, frame.data(), frame.size());
 }
 
-// What the parent knows of one job.
-struct Progress {
-  pid_t pid = -1;
-  int fd = -1;
-  bool holdsPlace = false;  // counts against --jobs until the run is over
-  bool finished = false;    // the worker has exited and its pipe is drained
-  bool converted = false;
-  std::string pending;                             // bytes of an incomplete frame
-  std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
-  std::string closing;
-  bool closingIsError = true;
-  std::vector<fs::path> folders;  // to flush before the closing is shown
+// The workers alive, for a terminating signal to pass on: each worker removes what it was
+// saving before it ends, and the parent ends after them, by the same signal. Slots, not a
+// growing list, because the signal handler reads them.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kWorkerSlots = 4096;
+volatile sig_atomic_t workerSlots[kWorkerSlots];
+
+void rememberWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == 0) {
+      slot = pid;
+      return;
+    }
+}
+
+void forgetWorker(pid_t pid) {
+  for (auto& slot : workerSlots)
+    if (slot == pid) slot = 0;
+}
+
+extern "C" void passOnThenEnd(int signal) {
+  for (const auto& slot : workerSlots)
+    if (slot > 0) ::kill(static_cast<pid_t>(slot), signal);
+  for (const auto& slot : workerSlots)
+    if (slot > 0)
+      while (::waitpid(static_cast<pid_t>(slot), nullptr, 0) < 0 && errno == EINTR) {
+      }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// While the pool runs, the terminating signals reach the workers first. A signal the
+// program's caller set to be ignored stays ignored.
+struct PassSignalsOn {
+  struct sigaction previous[std::size(kTerminatingSignals)]{};
+  PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+      ::sigaction(kTerminatingSignals[i], nullptr, &previous[i]);
+      if (previous[i].sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = passOnThenEnd;
+      sigemptyset(&action.sa_mask);
+      for (int other : kTerminatingSignals) sigaddset(&action.sa_mask, other);
+      ::sigaction(kTerminatingSignals[i], &action, nullptr);
+    }
+  }
+  ~PassSignalsOn() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+      ::sigaction(kTerminatingSignals[i], &previous[i], nullptr);
+  }
 };
 
-[[noreturn]] void worker(const Job& job, const Options& options, int fd) {
-  // A worker that cannot be heard any more has nothing left to do.
+// A process of the pool's starts from the program's own way with the terminating signals,
+// not the parent's; and since a parent killed outright cannot pass a signal on, its end is
+// the child's SIGTERM: an orphaned worker removes what it was saving rather than finish a
+// batch nobody watches.
+void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
+  for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    ::sigaction(kTerminatingSignals[i], &parent.previous[i], nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parentPid) ::raise(SIGTERM);
+}
+
+// A worker's life: a job index from the command pipe, its run, its frames; until the pipe
+// closes.
+[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames) {
   signal(SIGPIPE, SIG_DFL);
-  const MessageSink sink = [fd](bool error, const std::string& text) {
-    sendFrame(fd, error ? kErr : kOut, text);
+  const MessageSink sink = [frames](bool error, const std::string& text) {
+    sendFrame(frames, error ? kErr : kOut, text);
   };
-  const RunEnd end = runOne(job, options, sink);
-  sendFrame(fd, kRunOver, {});
-  sendFrame(fd, end.converted ? kClosingOut : kClosingErr, end.closing);
-  ::close(fd);
-  _exit(end.converted ? 0 : 1);
+  bool placeGiven = false;
+  const auto givePlace = [&] {
+    if (!placeGiven) sendFrame(frames, kRunOver, {});
+    placeGiven = true;
+  };
+  word::saveWaits.flushing = givePlace;
+  word::saveWaits.flushFolderLater = [frames](const fs::path& folder) {
+    sendFrame(frames, kFlushFolder, folder.native());
+  };
+  std::uint32_t index = 0;
+  while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
+    if (index >= batch.jobs.size()) break;
+    placeGiven = false;
+    const RunEnd end = runOne(batch.jobs[index], options, sink);
+    endProgram();
+    givePlace();
+    sendFrame(frames, end.converted ? kClosingOut : kClosingErr, end.closing);
+  }
+  _exit(0);
 }
 
 std::string describeStatus(int status) {
@@ -104,89 +191,248 @@ void flushFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// What the parent knows of one job.
+struct Progress {
+  bool finished = false;
+  bool converted = false;
+  std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
+  std::string closing;
+  std::vector<fs::path> folders;  // to flush before the closing is shown
+  std::uint64_t flush = 0;        // the flush its folders wait for; 0: none
+};
+
+// The folder flushes, in a process of their own so that the parent never waits on the disk:
+// it reads folders and ends of requests ('q' with a number), flushes each folder once for all
+// the requests that came together, and answers the last number ('d').
+[[noreturn]] void flusherLoop(int requests, int answers) {
+  std::string pending;
+  std::set<fs::path> folders;
+  std::string last;
+  for (;;) {
+    char buffer[65536];
+    const ssize_t n = ::read(requests, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) _exit(0);
+    pending.append(buffer, static_cast<std::size_t>(n));
+    while (pending.size() >= 5) {
+      std::uint32_t length;
+      std::memcpy(&length, pending.data() + 1, sizeof length);
+      if (pending.size() < 5 + std::size_t{length}) break;
+      if (pending[0] == kFlushFolder)
+        folders.emplace(pending.substr(5, length));
+      else
+        last = pending.substr(5, length);
+      pending.erase(0, 5 + std::size_t{length});
+    }
+    pollfd more{requests, POLLIN, 0};
+    if (last.empty() || !pending.empty() || ::poll(&more, 1, 0) > 0) continue;
+    for (const auto& f : folders) flushFolder(f);
+    folders.clear();
+    sendFrame(answers, kFlushed, last);
+    last.clear();
+  }
+}
+
+struct Worker {
+  pid_t pid = -1;
+  int commands = -1;  // the parent's end of the command pipe
+  int frames = -1;    // the parent's end of the frame pipe
+  long job = -1;      // the job it runs, or -1 when idle
+  bool holdsPlace = false;
+  std::string pending;  // bytes of an incomplete frame
+};
+
 class Pool {
  public:
   Pool(const Batch& batch, const Options& options, Report& report)
-      : batch_(batch), options_(options), report_(report), jobs_(batch.jobs.size()) {}
+      : batch_(batch), options_(options), report_(report), jobs_(batch.jobs.size()) {
+    std::size_t runnable = 0;
+    for (const Job& job : batch.jobs) runnable += job.refusal.empty();
+    // Workers waiting for the disk use no processor, and waits that overlap are served by
+    // one flush of the journal: a few more of them than places, even with one place.
+    const std::size_t places = options.jobs;
+    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 8), runnable);
+  }
 
   void run() {
+    // A folder made for the documents is there to stay only once its own folder is flushed.
+    std::set<fs::path> parents;
+    for (const auto& made : batch_.newFolders) parents.insert(made.parent_path());
+    for (const auto& folder : parents) flushFolder(folder);
+    const PassSignalsOn passOn;
+    passOn_ = &passOn;
+    startFlusher();
+
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
-      while (places_ < options_.jobs && next_ < n) start(next_++);
+      assign();
       show();
       if (shown_ >= n) break;
       wait();
     }
+    for (Worker& w : workers_) {
+      ::close(w.commands);
+      ::close(w.frames);
+      reap(w.pid);
+    }
+    if (flusher_ > 0) {
+      ::close(flushRequests_);
+      ::close(flushAnswers_);
+      reap(flusher_);
+    }
   }
 
  private:
-  void start(std::size_t i) {
-    Progress& p = jobs_[i];
-    const Job& job = batch_.jobs[i];
-    if (!job.refusal.empty()) {
-      p.finished = true;
-      p.closing = failureMessage(job.name, job.refusal);
-      return;
+  static int reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-      p.finished = true;
-      p.closing =
-          failureMessage(job.name, std::string("no pipe for a worker: ") + std::strerror(errno));
-      return;
-    }
-    std::fflush(nullptr);  // nothing buffered here may be written twice
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(ends[0]);
-      for (const Progress& other : jobs_)
-        if (other.fd >= 0) ::close(other.fd);
-      worker(job, options_, ends[1]);
-    }
-    ::close(ends[1]);
-    if (pid < 0) {
-      ::close(ends[0]);
-      p.finished = true;
-      p.closing =
-          failureMessage(job.name, std::string("no worker process: ") + std::strerror(errno));
-      return;
-    }
-    p.pid = pid;
-    p.fd = ends[0];
-    p.holdsPlace = true;
-    ++places_;
+    forgetWorker(pid);
+    return status;
   }
 
-  void releasePlace(Progress& p) {
-    if (!p.holdsPlace) return;
-    p.holdsPlace = false;
+  void startFlusher() {
+    int requests[2], answers[2];
+    if (::pipe2(requests, O_CLOEXEC) != 0) return;
+    if (::pipe2(answers, O_CLOEXEC) != 0) {
+      ::close(requests[0]);
+      ::close(requests[1]);
+      return;
+    }
+    std::fflush(nullptr);
+    const pid_t parentPid = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      becomeChild(*passOn_, parentPid);
+      ::close(requests[1]);
+      ::close(answers[0]);
+      flusherLoop(requests[0], answers[1]);
+    }
+    ::close(requests[0]);
+    ::close(answers[1]);
+    if (pid < 0) {
+      ::close(requests[1]);
+      ::close(answers[0]);
+      return;
+    }
+    rememberWorker(pid);
+    flusher_ = pid;
+    flushRequests_ = requests[1];
+    flushAnswers_ = answers[0];
+  }
+
+  void assign() {
+    while (places_ < options_.jobs && next_ < jobs_.size()) {
+      const std::size_t i = next_;
+      const Job& job = batch_.jobs[i];
+      if (!job.refusal.empty()) {
+        jobs_[i].finished = true;
+        jobs_[i].closing = failureMessage(job.name, job.refusal);
+        ++next_;
+        continue;
+      }
+      Worker* w = idleWorker();
+      if (!w) return;
+      const auto index = static_cast<std::uint32_t>(i);
+      if (::send(w->commands, &index, sizeof index, MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(sizeof index)) {
+        // The worker is gone; its end is read from its frame pipe.
+        w->job = -2;
+        continue;
+      }
+      w->job = static_cast<long>(i);
+      w->holdsPlace = true;
+      ++places_;
+      ++next_;
+    }
+  }
+
+  Worker* idleWorker() {
+    for (Worker& w : workers_)
+      if (w.job == -1) return &w;
+    if (workers_.size() >= maxWorkers_) return nullptr;
+    return spawn();
+  }
+
+  // Commands go through a socket, so that a worker that is gone makes the send fail
+  // (MSG_NOSIGNAL) instead of ending the parent with SIGPIPE.
+  Worker* spawn() {
+    int commands[2], frames[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) return nullptr;
+    if (::pipe2(frames, O_CLOEXEC) != 0) {
+      ::close(commands[0]);
+      ::close(commands[1]);
+      return nullptr;
+    }
+    std::fflush(nullptr);  // nothing buffered here may be written twice
+    const pid_t parentPid = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      becomeChild(*passOn_, parentPid);
+      ::close(commands[1]);
+      ::close(frames[0]);
+      // Another worker's pipes held here would keep it from ever seeing their end.
+      for (const Worker& other : workers_) {
+        ::close(other.commands);
+        ::close(other.frames);
+      }
+      if (flusher_ > 0) {
+        ::close(flushRequests_);
+        ::close(flushAnswers_);
+      }
+      workerLoop(batch_, options_, commands[0], frames[1]);
+    }
+    ::close(commands[0]);
+    ::close(frames[1]);
+    if (pid < 0) {
+      ::close(commands[1]);
+      ::close(frames[0]);
+      return nullptr;
+    }
+    rememberWorker(pid);
+    Worker w;
+    w.pid = pid;
+    w.commands = commands[1];
+    w.frames = frames[0];
+    workers_.push_back(std::move(w));
+    return &workers_.back();
+  }
+
+  void releasePlace(Worker& w) {
+    if (!w.holdsPlace) return;
+    w.holdsPlace = false;
     --places_;
   }
 
   // Takes the complete frames out of what a worker sent.
-  void parse(Progress& p) {
-    while (p.pending.size() >= 5) {
+  void parse(Worker& w) {
+    while (w.pending.size() >= 5) {
       std::uint32_t length;
-      std::memcpy(&length, p.pending.data() + 1, sizeof length);
-      if (p.pending.size() < 5 + std::size_t{length}) return;
-      const char kind = p.pending[0];
-      std::string payload = p.pending.substr(5, length);
-      p.pending.erase(0, 5 + std::size_t{length});
+      std::memcpy(&length, w.pending.data() + 1, sizeof length);
+      if (w.pending.size() < 5 + std::size_t{length}) return;
+      const char kind = w.pending[0];
+      std::string payload = w.pending.substr(5, length);
+      w.pending.erase(0, 5 + std::size_t{length});
+      if (w.job < 0) continue;  // nothing is expected of an idle worker
+      Progress& p = jobs_[static_cast<std::size_t>(w.job)];
       switch (kind) {
         case kOut:
         case kErr:
           p.texts.emplace_back(kind == kErr, std::move(payload));
           break;
         case kRunOver:
-          releasePlace(p);
+          releasePlace(w);
           break;
         case kFlushFolder:
           p.folders.emplace_back(payload);
           break;
         case kClosingOut:
         case kClosingErr:
-          p.closingIsError = kind == kClosingErr;
+          p.converted = kind == kClosingOut;
           p.closing = std::move(payload);
+          p.finished = true;
+          releasePlace(w);
+          w.job = -1;
           break;
         default:
           break;
@@ -194,58 +440,92 @@ class Pool {
     }
   }
 
-  void reap(std::size_t i) {
-    Progress& p = jobs_[i];
-    ::close(p.fd);
-    p.fd = -1;
-    int status = 0;
-    while (::waitpid(p.pid, &status, 0) < 0 && errno == EINTR) {
+  // A worker that ended: its job, if it had one, failed with it.
+  void bury(std::size_t k) {
+    Worker& w = workers_[k];
+    ::close(w.commands);
+    ::close(w.frames);
+    const int status = reap(w.pid);
+    releasePlace(w);
+    if (w.job >= 0) {
+      Progress& p = jobs_[static_cast<std::size_t>(w.job)];
+      p.finished = true;
+      p.converted = false;
+      p.closing =
+          failureMessage(batch_.jobs[static_cast<std::size_t>(w.job)].name, describeStatus(status));
     }
-    releasePlace(p);
-    p.finished = true;
-    p.converted =
-        WIFEXITED(status) && WEXITSTATUS(status) == 0 && !p.closingIsError && !p.closing.empty();
-    if (p.closing.empty()) {
-      p.closingIsError = true;
-      p.closing = failureMessage(batch_.jobs[i].name, describeStatus(status));
-    }
+    workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(k));
   }
 
   void wait() {
     std::vector<pollfd> fds;
-    std::vector<std::size_t> owners;
-    for (std::size_t i = 0; i < next_; ++i) {
-      if (jobs_[i].fd < 0) continue;
-      fds.push_back({jobs_[i].fd, POLLIN, 0});
-      owners.push_back(i);
-    }
+    for (const Worker& w : workers_) fds.push_back({w.frames, POLLIN, 0});
+    if (flusher_ > 0) fds.push_back({flushAnswers_, POLLIN, 0});
     if (fds.empty()) return;
     if (::poll(fds.data(), fds.size(), -1) < 0) return;  // EINTR: look again
+    if (flusher_ > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR))) {
+      hearFlusher();
+      fds.pop_back();
+    }
+    std::vector<std::size_t> ended;
     for (std::size_t k = 0; k < fds.size(); ++k) {
+      if (k >= workers_.size()) break;
       if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Progress& p = jobs_[owners[k]];
+      Worker& w = workers_[k];
       char buffer[65536];
-      const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+      const ssize_t n = ::read(w.frames, buffer, sizeof buffer);
       if (n > 0) {
-        p.pending.append(buffer, static_cast<std::size_t>(n));
-        parse(p);
+        w.pending.append(buffer, static_cast<std::size_t>(n));
+        parse(w);
       } else if (n == 0 || errno != EINTR) {
-        reap(owners[k]);
+        ended.push_back(k);
       }
+    }
+    for (auto k = ended.rbegin(); k != ended.rend(); ++k) bury(*k);
+  }
+
+  void hearFlusher() {
+    char buffer[4096];
+    const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+      // Gone: its renames are whole already, only not yet certain to outlive a power cut.
+      ::close(flushRequests_);
+      ::close(flushAnswers_);
+      reap(flusher_);
+      flusher_ = -1;
+      flushDone_ = flushSent_;
+      return;
+    }
+    flushPending_.append(buffer, static_cast<std::size_t>(n));
+    while (flushPending_.size() >= 5) {
+      std::uint32_t length;
+      std::memcpy(&length, flushPending_.data() + 1, sizeof length);
+      if (flushPending_.size() < 5 + std::size_t{length}) return;
+      if (flushPending_[0] == kFlushed) flushDone_ = std::stoull(flushPending_.substr(5, length));
+      flushPending_.erase(0, 5 + std::size_t{length});
     }
   }
 
-  // Flushes, once each, the folders of every finished job still waiting to be shown: one
-  // flush makes many renames in the same folder durable.
-  void flushFolders() {
+  // Asks for the folders of every finished job still waiting to be shown to be flushed,
+  // each once: one flush makes many renames in the same folder durable.
+  void requestFlush() {
     std::set<fs::path> folders;
+    const std::uint64_t request = ++flushSent_;
     for (std::size_t i = shown_; i < next_; ++i) {
       Progress& p = jobs_[i];
-      if (!p.finished) continue;
+      if (!p.finished || p.folders.empty()) continue;
       folders.insert(p.folders.begin(), p.folders.end());
       p.folders.clear();
+      p.flush = request;
     }
-    for (const auto& f : folders) flushFolder(f);
+    if (flusher_ <= 0) {
+      for (const auto& f : folders) flushFolder(f);
+      flushDone_ = request;
+      return;
+    }
+    for (const auto& f : folders) sendFrame(flushRequests_, kFlushFolder, f.native());
+    sendFrame(flushRequests_, kRequestEnd, std::to_string(request));
   }
 
   // Shows what may be shown: the texts of the first unfinished job as they come, and each
@@ -260,8 +540,9 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (!p.folders.empty()) flushFolders();
-      report_.text(p.closingIsError, p.closing);
+      if (!p.folders.empty()) requestFlush();
+      if (p.flush > flushDone_) return;
+      report_.text(!p.converted, p.closing);
       report_.end(p.converted);
       p = Progress{};
       ++shown_;
@@ -273,10 +554,17 @@ class Pool {
   const Options& options_;
   Report& report_;
   std::vector<Progress> jobs_;
+  std::vector<Worker> workers_;
+  std::size_t maxWorkers_ = 1;
   std::size_t next_ = 0;   // the next job to start
   std::size_t shown_ = 0;  // the first job not wholly shown
   bool begun_ = false;     // the job at shown_ has been begun on the report
-  unsigned places_ = 0;    // workers whose run is not over
+  unsigned places_ = 0;    // runs that are converting
+  pid_t flusher_ = -1;
+  const PassSignalsOn* passOn_ = nullptr;
+  int flushRequests_ = -1, flushAnswers_ = -1;
+  std::string flushPending_;
+  std::uint64_t flushSent_ = 0, flushDone_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #endif
 
+#include "convert/run_one.h"
+
 namespace plexidune::convert {
 
 namespace {
@@ -47,7 +49,7 @@ Report::Report(const Options& options, const std::vector<Job>& jobs)
 void Report::begin(std::size_t index) {
   current_ = index;
   if (plainLines_) {
-    std::printf("[%zu/%zu] %s\n", index + 1, jobs_.size(), jobs_[index].name.c_str());
+    std::printf("[%zu/%zu] %s\n", index + 1, jobs_.size(), shownName(jobs_[index].name).c_str());
     std::fflush(stdout);
   }
   if (bar_) drawBar();
@@ -91,7 +93,7 @@ void Report::drawBar() {
   if (failed_) line += " (" + std::to_string(failed_) + " failed)";
   if (done < total) {
     const std::size_t used = line.size() - 1 + 1;  // the '\r' takes no column, a space does
-    if (columns > used + 4) line += " " + tail(jobs_[current_].name, columns - used - 1);
+    if (columns > used + 4) line += " " + tail(shownName(jobs_[current_].name), columns - used - 1);
   }
   line += "\x1b[K";
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -11,6 +11,7 @@
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/scripting/file_system_object.h"
 #include "shared/module1.h"
 
@@ -36,9 +37,10 @@ class ConverterHost : public conversion::RunHost {
   float Label1Width() override { return width_; }
   void SetLabel1Width(float twips) override { width_ = twips; }
   void MsgBox(const std::u16string& text) override {
-    std::string message = utf8(text);
+    std::string message = utf8(readable(text));
+    // One line for each deck, so that a batch's report reads line by line.
     for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
-      message.replace(pos, 2, "\n");
+      message.replace(pos, 2, " ");
     end_.converted = text == conversion::kAllDone;
     end_.closing = end_.converted ? message + "\n" : failureMessage(file_, message);
   }
@@ -91,8 +93,10 @@ void registerClasses(bool trace) {
   if (trace) traceClasses();
 }
 
+std::string shownName(const std::string& name) { return utf8(readable(pathUtf16(name))); }
+
 std::string failureMessage(const std::string& name, const std::string& why) {
-  return kProgram + name + ": " + why + "\n";
+  return kProgram + shownName(name) + ": " + why + "\n";
 }
 
 RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
@@ -133,9 +137,13 @@ void endProgram() {
   WordApp.reset();
   PowerPointApp.reset();
   CurrentShape.reset();
+  SlideIndex = 0;
   OutputPath.clear();
   conversion::OpenFailure.reset();
   word::saveLocation = nullptr;
+  // The clipboard a new process would find: a table of this deck must never be pasted
+  // into the next one's document.
+  clipboard::setContent({});
 }
 
 }  // namespace plexidune::convert

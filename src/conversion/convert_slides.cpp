@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "conversion/launch.h"
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
+#include "platform/scripting/new_file_permissions.h"
 #include "shared/module1.h"
 
 namespace plexidune::conversion {
@@ -22,7 +25,7 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // "Type": one typing call at the word processor's insertion point.
 void Type(const std::u16string& text) {
-  attempt([&] { call(WordApp, u"Selection.TypeText", {byValue(text)}); });
+  attempt([&] { return tryCall(WordApp, u"Selection.TypeText", {byValue(text)}); });
 }
 
 bool Checked(RunHost& host) {
@@ -31,35 +34,36 @@ bool Checked(RunHost& host) {
 
 bool SelectionHasTable() {
   return conditionHolds(
-      [] { return isTrue(get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable")); });
+      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"); });
 }
 
 bool SelectionHasText() {
-  return conditionHolds([] {
-    return isTrue(get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"));
-  });
+  return conditionHolds(
+      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"); });
 }
 
 // The body of a pass, for the shape in CurrentShape. The tests and reads look at the
 // window's selection, which the first step makes that shape.
 void VisitShape(bool lookForTables) {
-  attempt([] { call(CurrentShape, u"Select"); });
+  attempt([] { return tryCall(CurrentShape, u"Select"); });
   if (lookForTables && SelectionHasTable()) {
-    auto copied = attempt([] { call(PowerPointApp, u"ActiveWindow.Selection.Copy"); });
+    auto copyFailure =
+        attempt([] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"); });
     // A paste after a failed copy would insert whatever the clipboard held before.
-    if (!copied) attempt([] { call(WordApp, u"Selection.Paste"); });
+    if (!copyFailure) attempt([] { return tryCall(WordApp, u"Selection.Paste"); });
     Type(std::u16string(kLineBreak));
   }
   if (SelectionHasText()) {
     attempt([] {
-      call(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select");
+      return tryCall(PowerPointApp,
+                     u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select");
     });
     attempt([] {
-      std::u16string text =
-          get(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words")
-              .toString() +
-          std::u16string(kLineBreak);
-      call(WordApp, u"Selection.TypeText", {byValue(text)});
+      CallResult words =
+          tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words");
+      if (words.failed()) return words;
+      std::u16string text = words.value().toString() + std::u16string(kLineBreak);
+      return tryCall(WordApp, u"Selection.TypeText", {byValue(text)});
     });
   }
 }
@@ -69,36 +73,49 @@ void VisitShape(bool lookForTables) {
 // advance ends the pass.
 void Pass(bool lookForTables) {
   std::shared_ptr<Enumerator> shapes;
-  auto started = attempt([&] {
+  auto enumerationFailure = attempt([&] {
     shapes = enumerate(get(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes").toObject());
   });
-  if (started) {
+  if (enumerationFailure) {
     VisitShape(lookForTables);
     return;
   }
   for (;;) {
     std::optional<Variant> item;
-    if (attempt([&] {
-          item = shapes->next();
-          if (item) CurrentShape = item->toObject();
-        }))
-      return;
-    if (!item) return;
+    auto advanceFailure = attempt([&] {
+      item = shapes->next();
+      if (item) CurrentShape = item->toObject();
+    });
+    if (advanceFailure || !item) return;
     VisitShape(lookForTables);
   }
 }
 
-std::u16string ClosingMessage(const std::optional<AutomationError>& saveFailure,
+std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
+
+// "OK,All Done." only when the presentation asked for was read and its document saved;
+// otherwise what went wrong, and where the document is, if there is one.
+std::u16string ClosingMessage(const std::u16string& walked,
+                              const std::optional<AutomationError>& saveFailure,
                               bool hadWordProcessor) {
-  std::u16string message;
-  if (OpenFailure) message = u"The presentation could not be read: " + *OpenFailure;
-  if (saveFailure) {
-    if (!message.empty()) message += u"\r\n";
-    message += u"The document was not saved: ";
-    message +=
-        hadWordProcessor ? saveFailure->description() : u"the word processor could not be started.";
+  std::vector<std::u16string> lines;
+  if (OpenFailure) lines.push_back(u"The presentation could not be read: " + *OpenFailure);
+  if (walked.empty()) {
+    lines.push_back(OpenFailure ? u"No document was written."
+                                : u"No presentation was open, so no document was written.");
+  } else if (saveFailure) {
+    lines.push_back(u"The document was not saved: " +
+                    (hadWordProcessor ? saveFailure->description()
+                                      : u"the word processor could not be started."));
+  } else if (OpenFailure) {
+    // A later Start whose Open failed: the run walked the presentation opened before.
+    lines.push_back(u"The document holds the presentation opened before, " + Quoted(walked) +
+                    u", and was saved as " + Quoted(OutputPath) + u".");
   }
-  return message.empty() ? std::u16string(kAllDone) : message;
+  if (lines.empty()) return std::u16string(kAllDone);
+  std::u16string message;
+  for (const auto& line : lines) message += (message.empty() ? u"" : u"\r\n") + line;
+  return message;
 }
 
 }  // namespace
@@ -126,14 +143,28 @@ void ConvertSlides(RunHost& host) {
       break;
   }
   attempt([] { put(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
-  OutputPath = PresentationPath + u".Plexidune.doc";
+  SaveAndEnd(host);
+}
+
+void SaveAndEnd(RunHost& host) {
+  // The document is named after the presentation the run walked, which is not always the
+  // one in PresentationPath (a drop during the wait changes that); and when no presentation
+  // was ever opened there is nothing to save, and an earlier document of that name stays.
+  const std::u16string walked = std::exchange(OpenedPresentationPath, {});
   const bool hadWordProcessor = static_cast<bool>(WordApp);
-  auto saveFailure = attempt(
-      [] { call(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")}); });
+  std::optional<AutomationError> saveFailure;
+  if (!walked.empty()) {
+    OutputPath = walked + u".Plexidune.doc";
+    // A new document is no more open to others than the presentation it comes from.
+    scripting::NewFilesNoMoreOpenThan permissions(walked);
+    saveFailure = attempt(
+        [] { call(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")}); });
+  }
   PowerPointApp.reset();
   WordApp.reset();
   host.SetLabel1Width(host.Label1Width() + 450);
-  host.MsgBox(ClosingMessage(saveFailure, hadWordProcessor));
+  host.MsgBox(ClosingMessage(walked, saveFailure, hadWordProcessor));
+  OpenFailure.reset();
   host.End();
 }
 

@@ -16,16 +16,21 @@ void LaunchApplications() {
   attempt([] { WordApp = CreateObject(u"Word.Application"); });
   attempt([] { put(WordApp, u"Visible", Variant::boolean(true)); });
   attempt([] { call(WordApp, u"Documents.Add"); });
-  auto created = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
+  auto creationFailure = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
   attempt([] { put(PowerPointApp, u"Visible", Variant::boolean(true)); });
-  auto opened =
+  // The path is taken before the call: Open is handed PresentationPath by reference.
+  const std::u16string opening = PresentationPath;
+  auto openFailure =
       attempt([] { call(PowerPointApp, u"Presentations.Open", {byRef(PresentationPath)}); });
-  if (opened) {
-    OpenFailure = PowerPointApp
-                      ? opened->description()
-                      : u"the presentation program could not be started (" +
-                            (created ? created->description() : opened->description()) + u")";
+  if (!openFailure) {
+    OpenedPresentationPath = opening;
+    return;
   }
+  OpenFailure = PowerPointApp ? openFailure->description()
+                              : u"the presentation program could not be started (" +
+                                    (creationFailure ? creationFailure->description()
+                                                     : openFailure->description()) +
+                                    u")";
 }
 
 }  // namespace plexidune::conversion

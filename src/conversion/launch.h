@@ -17,4 +17,10 @@ void LaunchApplications();
 // reports it, so that a presentation that could not be read is never reported as done.
 inline std::optional<std::u16string> OpenFailure;
 
+// The path that the last successful Open opened: the presentation the run walks, and so
+// the one the document is named after. A later drop changes PresentationPath but not this,
+// and neither does a later launch whose Open fails, since the earlier presentation stays
+// open. Empty while no Open has succeeded: then there is nothing to save.
+inline std::u16string OpenedPresentationPath;
+
 }  // namespace plexidune::conversion

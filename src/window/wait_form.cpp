@@ -72,11 +72,11 @@ WaitForm::WaitForm() {
 }
 
 void WaitForm::Form_Load() {
-  // 1. The progress bar starts empty.
+  // The progress bar starts empty.
   Label1.SetWidth(0);
-  // 2.
+  // The advice comes before the window is first shown.
   forms::MsgBox(u"最好将运行的 WORD 和 POWERPOINT 关闭。");
-  // 3. Topmost, moved to the screen's top-left corner, its size kept.
+  // Topmost, moved to the screen's top-left corner, its size kept.
   SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
 }
 
@@ -84,17 +84,17 @@ void WaitForm::Command2_Click() { forms::MsgBox(u"V1.0 by Orvandelmir"); }
 
 void WaitForm::Text1_OLEDragDrop(forms::DataObject& Data, std::int32_t&, std::int16_t, std::int16_t,
                                  float, float) {
-  // 1.
+  // Only a drop that carries a list of files can name a presentation; of the list, only
+  // the first file counts.
   if (!Data.GetFormat(forms::vbCFFiles)) return;
-  // 2.
   std::u16string path = Data.Files(1);
-  // 3. A new file-system object for every drop that carries files.
+  // A new file-system object for every drop that carries files.
   automation::ObjectRef fso = automation::CreateObject(u"Scripting.FileSystemObject");
   automation::Variant extension =
       automation::call(fso, u"GetExtensionName", {automation::byRef(path)});
-  // 4. Only the answer is upper-cased; the path stays as the drop gave it.
+  // Only the answer is upper-cased; the path stays as the drop gave it.
   if (automation::upperCase(extension.toString()) != u"PPT") return;
-  // 5.-8.
+  // Accepted: the path is shown and kept, and Start is made ready, in this order.
   Text1.SetText(path);
   PresentationPath = path;
   Command1.SetEnabled(true);
@@ -102,11 +102,12 @@ void WaitForm::Text1_OLEDragDrop(forms::DataObject& Data, std::int32_t&, std::in
 }
 
 void WaitForm::Command1_Click() {
-  // 1. Before the first application is asked for, so Start cannot be pressed twice.
+  // Before the first application is asked for, so Start cannot be pressed twice.
   Command1.SetEnabled(false);
-  // 2.-7. Each step attempted once; a failing one is skipped.
+  // Both applications, the blank document and the presentation: each step attempted once,
+  // a failing one skipped.
   conversion::LaunchApplications();
-  // 8.-11.
+  // The bar takes the hint's place, and the wait starts afresh.
   Label2.SetVisible(false);
   Label1.SetVisible(true);
   WaitTicks = 0;
@@ -114,14 +115,14 @@ void WaitForm::Command1_Click() {
 }
 
 void WaitForm::Timer1_Timer() {
-  // 1.
   WaitTicks = static_cast<std::int16_t>(WaitTicks + 1);
   if (WaitTicks > 9) {
-    // 2. The run does not come back: it ends the program.
+    // The tenth tick: the wait is over. The run does not come back: it ends the program.
     Timer1.SetEnabled(false);
     conversion::ConvertSlides(*this);
   } else {
-    // 3. From the bar's width as the control has it, not from the tick count.
+    // The first nine ticks grow the bar, from its width as the control has it, not from the tick
+    // count.
     Label1.SetWidth(Label1.Width() + 450);
   }
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "converter_run.h"
+#include "support/corpus.h"
+#include "support/unprivileged.h"
 
 using namespace plexidune::testing;
 namespace fs = std::filesystem;
@@ -124,6 +126,26 @@ TEST_F(BatchTest, AnOutputFolderGetsTheDocumentsAndTheSourceStaysUntouched) {
   }
 }
 
+// As a user who may not write there, which root never is: the source tree is only read.
+TEST_F(BatchTest, AReadOnlyTreeIsConvertedByAUserWhoMayNotWriteInIt) {
+  PLEXIDUNE_RUN_UNPRIVILEGED();
+  const fs::path src = dir_ / "src";
+  fs::create_directories(src / "inner");
+  const fs::path fixture = plexidune::testing::dataFolder() / "ppt" / "two-slides.ppt";
+  fs::copy_file(fixture, src / "a.ppt");
+  fs::copy_file(fixture, src / "inner" / "b.ppt");
+  makeReadOnly(src);
+  const Outcome o = run("cd " + quote(dir_) + " && " + kConverter + " -q -r -o out src");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(filesBelow(dir_ / "out"),
+            (std::set<std::string>{"a.ppt.Plexidune.doc", "inner/b.ppt.Plexidune.doc"}));
+  // and beside the presentations the save is refused with the reason, as Word refuses it
+  const Outcome beside = run("cd " + quote(dir_) + " && " + kConverter + " -q src/a.ppt");
+  EXPECT_EQ(beside.status, 1);
+  EXPECT_NE(beside.err.find("permission"), std::string::npos) << beside.err;
+  EXPECT_EQ(filesBelow(src), (std::set<std::string>{"a.ppt", "inner/b.ppt"}));
+}
+
 TEST_F(BatchTest, FoldersAreWalkedInNameOrderAndOnlyWithRecursive) {
   const fs::path src = makeTree();
   Outcome o = run("cd " + quote(dir_) + " && " + kConverter + " -j3 -r src");
@@ -189,6 +211,10 @@ TEST_F(BatchTest, ParallelWorkersKeepTheOrderAndAFailureToItsOwnDeck) {
       // missing
     } else if (i == 7) {
       std::ofstream(dir_ / name) << std::string(4096, '\0');
+    } else if (i == 4) {
+      // a good deck whose document cannot be saved: its name is taken by a folder
+      fs::copy_file(kFixture, dir_ / name);
+      fs::create_directory(dir_ / (name + ".Plexidune.doc"));
     } else {
       fs::copy_file(kFixture, dir_ / name);
     }
@@ -202,22 +228,64 @@ TEST_F(BatchTest, ParallelWorkersKeepTheOrderAndAFailureToItsOwnDeck) {
   std::vector<std::string> expectedOut;
   for (std::size_t i = 0; i < names.size(); ++i) {
     expectedOut.push_back("[" + std::to_string(i + 1) + "/9] " + names[i]);
-    if (i != 2 && i != 5 && i != 7) expectedOut.push_back("OK,All Done.");
+    if (i != 2 && i != 4 && i != 5 && i != 7) expectedOut.push_back("OK,All Done.");
   }
   EXPECT_EQ(lines(o.out), expectedOut);
-  // Standard error: the three failures in order, then the summary.
-  const std::vector<std::string> err = lines(o.err);
-  ASSERT_EQ(err.size(), 4u) << o.err;
-  EXPECT_EQ(err[0].rfind("plexidune-convert: deck2.ppt: ", 0), 0u) << err[0];
-  EXPECT_EQ(err[1].rfind("plexidune-convert: deck5.ppt: ", 0), 0u) << err[1];
-  EXPECT_EQ(err[2].rfind("plexidune-convert: deck7.ppt: ", 0), 0u) << err[2];
+  // Standard error: the four failures in order, each on its own line, then the summary.
+  std::vector<std::string> err = lines(o.err);
+  ASSERT_FALSE(err.empty());
   EXPECT_TRUE(std::regex_match(
-      err[3], std::regex(R"(plexidune-convert: 6 converted, 3 failed, [0-9.]+ s)")))
-      << err[3];
+      err.back(), std::regex(R"(plexidune-convert: 5 converted, 4 failed, [0-9.]+ s)")))
+      << err.back();
+  err.pop_back();
+  std::vector<std::string> failedNames;
+  for (const auto& l : err) {
+    std::smatch m;
+    if (std::regex_search(l, m, std::regex(R"(^plexidune-convert: (deck\d\.ppt): )")))
+      failedNames.push_back(m[1]);
+  }
+  EXPECT_EQ(failedNames,
+            (std::vector<std::string>{"deck2.ppt", "deck4.ppt", "deck5.ppt", "deck7.ppt"}))
+      << o.err;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (i != 2 && i != 5 && i != 7) expectWholeDocument(dir_ / (names[i] + ".Plexidune.doc"));
+    if (i != 2 && i != 4 && i != 5 && i != 7)
+      expectWholeDocument(dir_ / (names[i] + ".Plexidune.doc"));
   for (const auto& f : filesBelow(dir_))
     EXPECT_EQ(f.find(".~save"), std::string::npos) << "a temporary was left: " << f;
+}
+
+// A worker converts many decks one after another: each must come out as a run of its own, in
+// a fresh program, makes it, with nothing of the deck before it (its tables on the clipboard,
+// its slide count, its markers) in its document.
+TEST_F(BatchTest, EachDeckOfABatchComesOutAsItsOwnRunMakesIt) {
+  if (!have("catdoc")) GTEST_SKIP() << "catdoc is not installed";
+  const fs::path generated = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "generated";
+  std::vector<std::string> names;
+  for (const char* deck : {"tables", "empty-and-hidden", "thirty-slides", "group-fields-breaks",
+                           "tables", "trailing-empty-paragraphs", "drawing-order"}) {
+    names.push_back(std::to_string(names.size()) + "-" + deck + ".ppt");
+    fs::copy_file(generated / (std::string(deck) + ".ppt"), dir_ / names.back());
+  }
+  names.push_back("sample.ppt");
+  fs::copy_file(fs::path(PLEXIDUNE_SOURCE_DIR) / "examples" / "sample.ppt", dir_ / names.back());
+  const auto text = [&](const std::string& name) {
+    return run("catdoc -d utf-8 " + quote(dir_ / (name + ".Plexidune.doc"))).out;
+  };
+  for (const bool markers : {false, true}) {
+    SCOPED_TRACE(markers ? "with markers" : "without markers");
+    const std::string options = markers ? " --markers" : "";
+    std::vector<std::string> alone;
+    for (const auto& n : names) {
+      ASSERT_EQ(run("cd " + quote(dir_) + " && " + kConverter + options + " " + n).status, 0);
+      alone.push_back(text(n));
+    }
+    std::string all;
+    for (const auto& n : names) all += " " + n;
+    // One place: the decks go through few workers, one after another.
+    const Outcome o = run("cd " + quote(dir_) + " && " + kConverter + options + " -j1" + all);
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(text(names[i]), alone[i]) << names[i];
+  }
 }
 
 TEST_F(BatchTest, TracesOfParallelRunsComeWholeAndInOrder) {

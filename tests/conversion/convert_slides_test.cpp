@@ -41,9 +41,11 @@ struct ScriptedRun {
   RecordingHost host;
   std::vector<std::string> trace;
   bool withWord = true;
+  std::u16string opened = u"/talks/intro.ppt";  // what the launch's Open opened
 
   void go() {
     PresentationPath = u"/talks/intro.ppt";
+    conversion::OpenedPresentationPath = opened;
     auto sink = [this](const std::string& l) { trace.push_back(l); };
     PowerPointApp = automation::traced(makePowerPoint(pp), u"PowerPointApp", sink);
     WordApp = withWord ? automation::traced(makeWord(word), u"WordApp", sink) : nullptr;
@@ -248,4 +250,44 @@ TEST(ConvertSlides, APresentationClosedDuringTheRunEndsTheWalkAfterThatSlideStep
                 u"\r\n\r\nWordsFromNotePage\r\n\r\n"}));
   EXPECT_EQ(r.word.savedAs, u"/talks/intro.ppt.Plexidune.doc");
   EXPECT_EQ(r.host.messages, (std::vector<std::u16string>{u"OK,All Done."}));
+}
+
+// The document is named after the presentation the launch opened, and there is no save at
+// all when none was: the walk still runs, the bar fills, the message says what happened.
+TEST(ConvertSlides, TheSaveFollowsWhatTheLaunchOpened) {
+  const struct {
+    const char* what;
+    std::u16string opened;
+    std::optional<std::u16string> openFailure;
+    std::u16string savedAs;
+    std::u16string message;
+  } cases[] = {
+      {"opened", u"/talks/intro.ppt", {}, u"/talks/intro.ppt.Plexidune.doc", u"OK,All Done."},
+      {"never opened", u"",
+       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.", u"",
+       u"The presentation could not be read: PowerPoint could not open \"/talks/intro.ppt\": the "
+       u"file does not exist.\r\nNo document was written."},
+      {"a later Open failed", u"/talks/first.ppt",
+       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.",
+       u"/talks/first.ppt.Plexidune.doc",
+       u"The presentation could not be read: PowerPoint could not open \"/talks/intro.ppt\": the "
+       u"file does not exist.\r\nThe document holds the presentation opened before, "
+       u"\"/talks/first.ppt\", and was saved as \"/talks/first.ppt.Plexidune.doc\"."},
+      {"no launch", u"", {}, u"", u"No presentation was open, so no document was written."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedRun r;
+    r.pp.slides = kTwoSlides;
+    r.opened = c.opened;
+    conversion::OpenFailure = c.openFailure;
+    r.go();
+    EXPECT_EQ(r.word.savedAs, c.savedAs);
+    EXPECT_EQ(r.host.messages, std::vector<std::u16string>{c.message});
+    EXPECT_EQ(r.word.typed.size(), 6u) << "the walk runs either way";
+    EXPECT_EQ(r.host.width, 4500);
+    EXPECT_TRUE(r.host.ended);
+    EXPECT_FALSE(conversion::OpenFailure) << "the run leaves nothing for a next one";
+    EXPECT_EQ(conversion::OpenedPresentationPath, u"");
+  }
 }

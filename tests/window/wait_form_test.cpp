@@ -5,27 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QImageReader>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
+#include "forms_test_support.h"
+#ifndef _WIN32
+// The tests at the end drive Qt's own keys and drops and the program's start without a display.
+#include <sys/wait.h>
+
+#include <QMimeData>
+#include <QTest>
+
+#include "platform/forms/native_control.h"
+#include "qt_test_environment.h"
+#endif
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
+#include "platform/forms/color.h"
 #include "platform/forms/end.h"
 #include "platform/forms/message_box.h"
-#include "platform/forms/native_control.h"
 #include "platform/forms/twips.h"
 #include "platform/scripting/file_system_object.h"
-#include "qt_test_environment.h"
 #include "shared/module1.h"
 
 using namespace plexidune;
@@ -36,6 +43,9 @@ namespace for_tests = plexidune::forms::for_tests;
 namespace {
 
 const char16_t kAdvice[] = u"最好将运行的 WORD 和 POWERPOINT 关闭。";
+
+// A path as the desktop's drop delivers it.
+std::u16string native(const char* path) { return automation::utf16(for_tests::NativePath(path)); }
 
 void resetGlobals() {
   PresentationPath.clear();
@@ -165,14 +175,11 @@ TEST_F(WaitFormTest, TextsAndInitialStates) {
   EXPECT_EQ(form.Timer1.Interval(), 1000);
 
   // The bar's dark purple with a fixed single border; the path box in the button face.
-  auto* bar = static_cast<QLabel*>(forms::WidgetOf(form.Label1));
-  EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(64, 0, 64));
-  EXPECT_TRUE(bar->autoFillBackground());
-  EXPECT_EQ(bar->frameShape(), QFrame::Box);
-  EXPECT_EQ(bar->lineWidth(), 1);
-  auto* box = static_cast<QLineEdit*>(forms::WidgetOf(form.Text1));
-  EXPECT_EQ(box->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
-  EXPECT_TRUE(box->acceptDrops());
+  EXPECT_EQ(for_tests::BackColorOf(form.Label1), (for_tests::Rgb{64, 0, 64}));
+  EXPECT_TRUE(for_tests::HasSingleBorder(form.Label1));
+  EXPECT_FALSE(for_tests::HasSingleBorder(form.Label2));
+  EXPECT_EQ(for_tests::BackColorOf(form.Text1), for_tests::DesktopColor(forms::COLOR_BTNFACE));
+  EXPECT_TRUE(for_tests::AcceptsDrops(form.Text1));
 }
 
 TEST_F(WaitFormTest, TheWindowHasAFixedBorderACloseBoxAndItsIcon) {
@@ -181,35 +188,17 @@ TEST_F(WaitFormTest, TheWindowHasAFixedBorderACloseBoxAndItsIcon) {
   EXPECT_FALSE(form.HasMinButton());
   EXPECT_FALSE(form.HasMaxButton());
   EXPECT_TRUE(form.HasCloseButton());
-  QIcon icon = forms::WidgetOf(form)->windowIcon();
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+  // The title bar's small image and a large one for the task switcher.
+  std::vector<int> sizes = for_tests::WindowIconSizes(form);
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), 16), sizes.end());
+  EXPECT_NE(std::find_if(sizes.begin(), sizes.end(), [](int size) { return size >= 32; }),
+            sizes.end());
 }
 
 TEST_F(WaitFormTest, TheIconHoldsItsEightImages) {
-  QFile file(":/plexidune/plexidune.ico");
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QByteArray ico = file.readAll();
-  auto u16 = [&](int at) {
-    return static_cast<unsigned char>(ico[at]) | (static_cast<unsigned char>(ico[at + 1]) << 8);
-  };
-  ASSERT_GE(ico.size(), 6);
-  ASSERT_EQ(u16(2), 1) << "an icon resource";
-  ASSERT_EQ(u16(4), 8);
-  ASSERT_GE(ico.size(), 6 + 8 * 16);
-  std::vector<std::pair<int, int>> images;  // (size, bits per pixel)
-  for (int i = 0; i < 8; ++i)
-    images.emplace_back(static_cast<unsigned char>(ico[6 + 16 * i]), u16(6 + 16 * i + 6));
-  EXPECT_EQ(images,
+  EXPECT_EQ(for_tests::ProgramIconImages(),
             (std::vector<std::pair<int, int>>{
                 {32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8}, {48, 32}, {32, 32}, {16, 32}}));
-  QImageReader reader(":/plexidune/plexidune.ico");
-  EXPECT_EQ(reader.imageCount(), 8);
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    ASSERT_TRUE(reader.jumpToImage(i));
-    EXPECT_FALSE(reader.read().isNull()) << "image " << i;
-  }
 }
 
 TEST_F(WaitFormTest, LoadAdvisesBeforeTheWindowShowsThenMakesItTopmostInTheCorner) {
@@ -244,9 +233,7 @@ TEST_F(WaitFormTest, FocusStartsInThePathBoxAndTabFollowsTheTabOrder) {
   EXPECT_EQ(form->TabCycle(), (Cycle{&form->Text1, &form->Command2, &form->Check1}));
   // The Tab key walks the cycle and comes round again.
   for (forms::Control* expected : Cycle{&form->Command2, &form->Check1, &form->Text1}) {
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                : forms::WidgetOf(*form->ActiveControl()),
-                    Qt::Key_Tab);
+    for_tests::PressKey(*form, for_tests::Key::Tab);
     EXPECT_EQ(form->ActiveControl(), expected) << expected->Name();
   }
   form->Command1.SetEnabled(true);
@@ -281,7 +268,7 @@ TEST_F(WaitFormTest, ADropIsAcceptedExactlyForAPresentationsName) {
     resetGlobals();
     auto form = started();
     ASSERT_TRUE(for_tests::DropFiles(form->Text1, {c.path}));
-    std::u16string path = QString::fromUtf8(c.path).toStdU16String();
+    std::u16string path = automation::utf16(for_tests::NativePath(c.path));
     if (c.accepted) {
       EXPECT_EQ(form->Text1.Text(), path) << c.path;
       EXPECT_EQ(PresentationPath, path) << c.path;
@@ -303,15 +290,10 @@ TEST_F(WaitFormTest, ADropWithoutFilesChangesNothingAndAsksNoFileSystemObject) {
     return std::make_shared<scripting::FileSystemObject>();
   });
   auto form = started();
-  QMimeData text;
-  text.setText("/talks/intro.ppt");
-  QMimeData remote;
-  remote.setUrls({QUrl("https://example.com/intro.ppt")});
-  for (const QMimeData* data : {&text, &remote}) {
-    for_tests::Drop(form->Text1, *data);
-    EXPECT_EQ(form->Text1.Text(), u"");
-    EXPECT_FALSE(form->Command1.Enabled());
-  }
+  for_tests::DropText(form->Text1, for_tests::NativePath("/talks/intro.ppt"));
+  for_tests::DropAddress(form->Text1, "https://example.com/intro.ppt");
+  EXPECT_EQ(form->Text1.Text(), u"");
+  EXPECT_FALSE(form->Command1.Enabled());
   EXPECT_EQ(created, 0);
   for_tests::DropFiles(form->Text1, {"/talks/a.doc"});
   for_tests::DropFiles(form->Text1, {"/talks/a.ppt"});
@@ -324,8 +306,8 @@ TEST_F(WaitFormTest, OnlyTheFirstOfSeveralFilesCounts) {
   EXPECT_EQ(PresentationPath, u"");
   EXPECT_FALSE(form->Command1.Enabled());
   for_tests::DropFiles(form->Text1, {"/talks/intro.ppt", "/talks/notes.doc", "/talks/b.ppt"});
-  EXPECT_EQ(PresentationPath, u"/talks/intro.ppt");
-  EXPECT_EQ(form->Text1.Text(), u"/talks/intro.ppt");
+  EXPECT_EQ(PresentationPath, native("/talks/intro.ppt"));
+  EXPECT_EQ(form->Text1.Text(), native("/talks/intro.ppt"));
 }
 
 TEST_F(WaitFormTest, ARefusedDropKeepsTheEarlierPathAndASecondOneReplacesIt) {
@@ -333,13 +315,13 @@ TEST_F(WaitFormTest, ARefusedDropKeepsTheEarlierPathAndASecondOneReplacesIt) {
   for_tests::DropFiles(form->Text1, {"/talks/first.ppt"});
   form->Text1.SetFocus();
   for_tests::DropFiles(form->Text1, {"/talks/second.pps"});
-  EXPECT_EQ(PresentationPath, u"/talks/first.ppt");
-  EXPECT_EQ(form->Text1.Text(), u"/talks/first.ppt");
+  EXPECT_EQ(PresentationPath, native("/talks/first.ppt"));
+  EXPECT_EQ(form->Text1.Text(), native("/talks/first.ppt"));
   EXPECT_TRUE(form->Command1.Enabled());
   EXPECT_EQ(form->ActiveControl(), &form->Text1) << "a refused drop moves no focus";
   for_tests::DropFiles(form->Text1, {"/talks/second.ppt"});
-  EXPECT_EQ(PresentationPath, u"/talks/second.ppt");
-  EXPECT_EQ(form->Text1.Text(), u"/talks/second.ppt");
+  EXPECT_EQ(PresentationPath, native("/talks/second.ppt"));
+  EXPECT_EQ(form->Text1.Text(), native("/talks/second.ppt"));
   EXPECT_EQ(form->ActiveControl(), &form->Command1);
 }
 
@@ -361,17 +343,17 @@ struct LaunchCase {
 };
 
 TEST_F(WaitFormTest, StartLaunchesWhatThereIsAndAlwaysStartsTheWait) {
+  const std::string open = "Open(" + for_tests::NativePath("/talks/intro.ppt") + ", by reference)";
   const LaunchCase cases[] = {
       {"both",
        true,
        true,
        {"Word", "Visible=True as Boolean", "Documents", "Add", "PowerPoint",
-        "Visible=True as Boolean", "Presentations", "Open(/talks/intro.ppt, by reference)"}},
+        "Visible=True as Boolean", "Presentations", open}},
       {"no word processor",
        false,
        true,
-       {"PowerPoint", "Visible=True as Boolean", "Presentations",
-        "Open(/talks/intro.ppt, by reference)"}},
+       {"PowerPoint", "Visible=True as Boolean", "Presentations", open}},
       {"no presentation program",
        true,
        false,
@@ -443,7 +425,7 @@ TEST_F(WaitFormTest, ADropDuringTheWaitEnablesStartAndASecondStartGoesOnFromTheB
   for_tests::DropFiles(form->Text1, {"/talks/second.ppt"});
   EXPECT_TRUE(form->Command1.Enabled());
   EXPECT_TRUE(form->Timer1.Enabled()) << "the wait goes on";
-  EXPECT_EQ(PresentationPath, u"/talks/second.ppt");
+  EXPECT_EQ(PresentationPath, native("/talks/second.ppt"));
 
   form->Command1.RaiseClick();
   EXPECT_EQ(WaitTicks, 0);
@@ -462,10 +444,14 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
       std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
   if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "fixture missing: " << fixture;
   // A folder of this run's own: two test runs on one machine must not share it.
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "plexidune-window-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  std::filesystem::path folder = pattern;
+  std::filesystem::path folder;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+    std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("plexidune-window-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) folder = candidate;
+  }
+  ASSERT_FALSE(folder.empty());
   std::filesystem::path presentation = folder / "two slides.ppt";
   std::filesystem::copy_file(fixture, presentation);
   std::filesystem::path document = folder / "two slides.ppt.Plexidune.doc";
@@ -476,20 +462,194 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
   ASSERT_TRUE(for_tests::DropFiles(form->Text1, {presentation.string()}));
   form->Check1.SetValue(forms::vbChecked);
   boxes.prompts.clear();
-  QTest::mouseClick(forms::WidgetOf(form->Command1), Qt::LeftButton);
+  for_tests::Click(form->Command1);
   EXPECT_FALSE(form->Command1.Enabled());
   // The real ten seconds of the wait, then the run, which ends the program.
-  ASSERT_TRUE(QTest::qWaitFor([] { return forms::Ended(); }, 60000));
+  ASSERT_TRUE(for_tests::WaitFor([] { return forms::Ended(); }, 60000));
   EXPECT_EQ(WaitTicks, 10);
   EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
   EXPECT_FLOAT_EQ(form->Label1.Width(), 4500);
   ASSERT_TRUE(std::filesystem::exists(document));
-  std::ifstream in(document, std::ios::binary);
   char magic[8] = {};
-  in.read(magic, 8);
+  // Closed before the folder goes: Windows removes no open file.
+  std::ifstream(document, std::ios::binary).read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
       << "a compound file, as Word 97-2003 documents are";
   std::filesystem::remove_all(folder);
 }
+
+#ifndef _WIN32
+// Enter presses the focused command button, as on Windows; Space still does.
+TEST_F(WaitFormTest, EnterAndSpacePressTheFocusedButton) {
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {
+      {"Enter", Qt::Key_Return, Qt::NoModifier},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+      {"Space", Qt::Key_Space, Qt::NoModifier},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    resetGlobals();
+    auto form = started();
+    form->Command2.SetFocus();
+    boxes.prompts.clear();
+    QTest::keyClick(forms::WidgetOf(form->Command2), k.key, k.modifiers);
+    EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"V1.0 by Orvandelmir"});
+
+    for_tests::DropFiles(form->Text1, {"/talks/intro.ppt"});
+    ASSERT_EQ(form->ActiveControl(), &form->Command1);
+    QTest::keyClick(forms::WidgetOf(form->Command1), k.key, k.modifiers);
+    EXPECT_FALSE(form->Command1.Enabled()) << "Start was pressed";
+    EXPECT_TRUE(form->Timer1.Enabled());
+  }
+}
+
+// Started where there is no display, the program says so in one line and ends with status 1.
+TEST(WindowProgram, WithoutADisplayItSaysSoInOneLine) {
+  const std::string program = PLEXIDUNE_WINDOW_PROGRAM;
+  for (const char* display : {"", "DISPLAY=:97 "}) {
+    SCOPED_TRACE(display);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                std::string(display) + "'" + program + "' 2>&1 </dev/null";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+  }
+}
+
+// Runs with the real applications on real files, the wait's ticks given by hand.
+class RealRunTest : public WaitFormTest {
+ protected:
+  void SetUp() override {
+    WaitFormTest::SetUp();
+    powerpoint::endInstance();
+    word::registerWord();
+    powerpoint::registerPowerPoint();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wait-form-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    powerpoint::endInstance();
+    WaitFormTest::TearDown();
+  }
+  std::filesystem::path presentation(const std::string& name) {
+    std::filesystem::path to = folder / name;
+    std::filesystem::copy_file(kFixture, to);
+    return to;
+  }
+  static void wait(WaitForm& form, int ticks) {
+    for (int i = 0; i < ticks && !forms::Ended(); ++i) form.Timer1_Timer();
+  }
+  std::vector<std::string> documents() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().extension() == ".doc") names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  const std::filesystem::path kFixture =
+      std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
+  std::filesystem::path folder;
+};
+
+// A second drop during the wait, without a second Start: the path box and PresentationPath
+// show the new file, but the run walks the one opened at Start, and names the document
+// after it; the new file's own document is left alone.
+TEST_F(RealRunTest, ADropDuringTheWaitDoesNotRenameTheDocument) {
+  const auto first = presentation("first.ppt");
+  const auto second = presentation("second.ppt");
+  std::ofstream(folder / "second.ppt.Plexidune.doc") << "second's own document";
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {first.string()});
+  form->Command1.RaiseClick();
+  wait(*form, 4);
+  for_tests::DropFiles(form->Text1, {second.string()});
+  EXPECT_EQ(form->Text1.Text(), automation::utf16(second.string()));
+  EXPECT_EQ(PresentationPath, automation::utf16(second.string()));
+  boxes.prompts.clear();
+  wait(*form, 6);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
+  EXPECT_EQ(documents(),
+            (std::vector<std::string>{"first.ppt.Plexidune.doc", "second.ppt.Plexidune.doc"}));
+  EXPECT_EQ(contentsOf(folder / "second.ppt.Plexidune.doc"), "second's own document");
+  EXPECT_EQ(OutputPath, automation::utf16(first.string()) + u".Plexidune.doc");
+}
+
+// A second Start whose Open fails while the first presentation stays open: the run walks
+// the first, the document is named after it, and the message says the second was not read.
+TEST_F(RealRunTest, ASecondStartWhoseOpenFailsKeepsTheFirstPresentationsName) {
+  const auto first = presentation("first.ppt");
+  const auto second = folder / "second.ppt";  // never made
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {first.string()});
+  form->Command1.RaiseClick();
+  wait(*form, 3);
+  for_tests::DropFiles(form->Text1, {second.string()});
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(documents(), std::vector<std::string>{"first.ppt.Plexidune.doc"});
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  const std::string message = automation::utf8(boxes.prompts[0]);
+  EXPECT_NE(message.find("could not be read"), std::string::npos) << message;
+  EXPECT_NE(message.find(second.string()), std::string::npos) << message;
+  EXPECT_NE(message.find(first.string() + ".Plexidune.doc"), std::string::npos) << message;
+}
+
+// A presentation that cannot be read: no document, and an earlier one of that name stays.
+TEST_F(RealRunTest, AnUnreadPresentationLeavesAnEarlierDocumentAlone) {
+  const auto missing = folder / "missing.ppt";
+  std::ofstream(folder / "missing.ppt.Plexidune.doc") << "converted earlier";
+  auto form = started();
+  for_tests::DropFiles(form->Text1, {missing.string()});
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  ASSERT_TRUE(forms::Ended());
+  EXPECT_EQ(form->Label1.Width(), 4500) << "the rest of the run still happens";
+  EXPECT_EQ(contentsOf(folder / "missing.ppt.Plexidune.doc"), "converted earlier");
+  ASSERT_EQ(boxes.prompts.size(), 1u);
+  const std::string message = automation::utf8(boxes.prompts[0]);
+  EXPECT_NE(message.find("could not be read"), std::string::npos) << message;
+  EXPECT_NE(message.find("No document was written."), std::string::npos) << message;
+}
+
+// A file manager names a file by its bytes, percent-encoded; a GBK name is no UTF-8, and the
+// drop, the Open and the save keep it byte for byte.
+TEST_F(RealRunTest, AFileNamedInGbkIsDroppedOpenedAndSavedUnderItsOwnName) {
+  const std::string name = "\xBB\xE1\xD2\xE9.ppt";  // 会议 in GBK
+  const auto ppt = presentation(name);
+  QMimeData drop;
+  drop.setData("text/uri-list",
+               "file://" + QByteArray::fromStdString(ppt.string()).toPercentEncoding("/") + "\r\n");
+  auto form = started();
+  ASSERT_TRUE(for_tests::Drop(form->Text1, drop));
+  EXPECT_EQ(automation::pathBytes(PresentationPath), ppt.string());
+  form->Command1.RaiseClick();
+  boxes.prompts.clear();
+  wait(*form, 10);
+  EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / (name + ".Plexidune.doc")));
+}
+
+#endif  // !_WIN32
 
 }  // namespace

@@ -4,6 +4,9 @@
 // compound file.
 #include "formats/doc/document_writer.h"
 
+#include <algorithm>
+#include <string>
+
 #include "formats/cfb/compound_file_writer.h"
 #include "formats/common/byte_writer.h"
 #include "formats/doc/associated_strings.h"
@@ -59,6 +62,22 @@ std::vector<std::vector<std::uint8_t>> movingLargeProperties(
 
 std::uint32_t fcOf(std::uint32_t cp) { return kTextStart + 2 * cp; }
 
+// A lone surrogate is no character, and readers pair it with whatever follows (LibreOffice
+// swallows the next character), so it is stored as U+FFFD; one unit for one keeps every
+// character position.
+std::u16string withoutLoneSurrogates(std::u16string_view text) {
+  std::u16string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 &&
+        out[i + 1] <= 0xDFFF)
+      ++i;  // a pair
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      out[i] = 0xFFFD;
+  }
+  return out;
+}
+
 // A bin table: the first fc of each page and the end, then each page's number.
 void writeBinTable(ByteWriter& table, const PropertyPages& pages, std::uint32_t firstPage) {
   for (std::uint32_t fc : pages.pageFcs) table.u32(fc);
@@ -68,8 +87,25 @@ void writeBinTable(ByteWriter& table, const PropertyPages& pages, std::uint32_t 
 
 }  // namespace
 
-std::vector<std::byte> writeDocument(const Document& document, const DocumentInfo& info) {
+Error tooLarge(std::size_t largestFile) {
+  const char* unit = "bytes";
+  std::size_t amount = largestFile;
+  for (const char* larger : {"KB", "MB", "GB"}) {
+    if (amount < 1024 || amount % 1024 != 0) break;
+    amount /= 1024;
+    unit = larger;
+  }
+  return fail("the document is too large for a Word 97-2003 file (at most " +
+              std::to_string(amount) + " " + unit + ")");
+}
+
+Result<std::vector<std::byte>> writeDocument(const Document& document, const DocumentInfo& info,
+                                             std::size_t largestFile) {
+  const std::size_t limit = std::min(largestFile, kLargestFile);
   const DocumentText text = layOutText(document);
+  // The text alone takes two bytes a character; checked before any position is worked out,
+  // so that no 32-bit position below can wrap around.
+  if (limit <= kTextStart || text.text.size() > (limit - kTextStart) / 2) return tooLarge(limit);
   const auto cpCount = static_cast<std::uint32_t>(text.text.size());
 
   // WordDocument: the FIB goes in last, once every offset is known.
@@ -77,7 +113,7 @@ std::vector<std::byte> writeDocument(const Document& document, const DocumentInf
   word.reserve(kTextStart + 2 * text.text.size() + kPageSize * 8 + text.paragraphs.size() * 8 +
                text.characters.size() * 6);
   word.zeros(kTextStart);
-  word.utf16(text.text);
+  word.utf16(withoutLoneSurrogates(text.text));
   word.padTo(kPageSize);
 
   std::vector<PropertyRun> runs;
@@ -148,6 +184,11 @@ std::vector<std::byte> writeDocument(const Document& document, const DocumentInf
 
   const std::vector<std::byte> fibBytes = fileInformationBlock(fib);
   std::copy(fibBytes.begin(), fibBytes.end(), word.bytes().begin());
+
+  // The streams, and what the compound file adds to them: a 4-byte FAT entry for every
+  // 512-byte sector (1/128), its DIFAT, the directory, the padding of each stream.
+  const std::size_t streams = word.size() + table.size() + data.size();
+  if (streams + streams / 64 + (std::size_t{1} << 16) > limit) return tooLarge(limit);
 
   cfb::CompoundFileWriter file;
   // The class id of a Word document.

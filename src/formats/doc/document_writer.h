@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/common/result.h"
 #include "formats/doc/document.h"
 
 namespace plexidune::formats::doc {
@@ -18,7 +19,14 @@ struct DocumentInfo {  // goes into the document properties (SummaryInformation)
   std::uint64_t createdFiletime = 0;
 };
 
-// The bytes of a complete .doc file (a compound file). Never fails for a valid model.
-std::vector<std::byte> writeDocument(const Document& document, const DocumentInfo& info = {});
+// A Word 97-2003 file is a compound file of 512-byte sectors, which may be no larger than
+// 2 GB; every position in it is a 32-bit number.
+inline constexpr std::size_t kLargestFile = std::size_t{1} << 31;
+
+// The bytes of a complete .doc file (a compound file), or why the document cannot be one:
+// its text and properties would not fit in `largestFile` bytes.
+Result<std::vector<std::byte>> writeDocument(const Document& document,
+                                             const DocumentInfo& info = {},
+                                             std::size_t largestFile = kLargestFile);
 
 }  // namespace plexidune::formats::doc

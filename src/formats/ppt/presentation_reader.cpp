@@ -366,6 +366,11 @@ Error fromCompoundFile(const Error& error) {
 // document in this storage, which PowerPoint 97 and later read instead.
 constexpr std::u16string_view kDualStorage = u"PP97_DUALSTORAGE";
 
+bool exists(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name) {
+  auto id = cf.find(storage, name);
+  return id && *id != cfb::CompoundFileReader::kNoEntry;
+}
+
 bool holds(const cfb::CompoundFileReader& cf, std::uint32_t storage, std::u16string_view name,
            cfb::EntryType type) {
   auto id = cf.find(storage, name);
@@ -385,11 +390,9 @@ std::uint32_t presentationStorage(const cfb::CompoundFileReader& cf) {
 
 // Why a storage without a PowerPoint Document stream cannot be read.
 Error noDocumentStream(const cfb::CompoundFileReader& cf) {
-  if (holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Stream) ||
-      holds(cf, cf.rootId(), u"PP40", cfb::EntryType::Storage))
+  if (exists(cf, cf.rootId(), u"PP40"))
     return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-  auto package = cf.find(cf.rootId(), u"EncryptedPackage");
-  if (package && *package != cfb::CompoundFileReader::kNoEntry)
+  if (exists(cf, cf.rootId(), u"EncryptedPackage"))
     return refuse(Refusal::Encrypted, "the file is password-protected");
   return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
 }
@@ -411,12 +414,9 @@ Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFile
         return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
     }
   }
-  if (!currentUser) {
-    // PowerPoint 95 kept its persist directory in a stream of its own.
-    auto oldDirectory = cf.find(storage, u"PersistentStorage Directory");
-    if (oldDirectory && *oldDirectory != cfb::CompoundFileReader::kNoEntry)
-      return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
-  }
+  // PowerPoint 95 kept its persist directory in a stream of its own.
+  if (!currentUser && exists(cf, storage, u"PersistentStorage Directory"))
+    return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
   return currentUser;
 }
 

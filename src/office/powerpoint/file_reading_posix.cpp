@@ -14,7 +14,6 @@
 namespace plexidune::powerpoint {
 
 using automation::utf16;
-using automation::utf8;
 
 namespace {
 
@@ -29,7 +28,7 @@ std::u16string reasonForErrno(int error) {
     case EISDIR:
       return u"it is a folder, not a file.";
     case ENAMETOOLONG:
-      return u"its name is longer than the system allows.";
+      return u"the path is longer than the system allows.";
     default:
       return u"the file cannot be read (" + utf16(std::strerror(error)) + u").";
   }
@@ -40,7 +39,7 @@ constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName) : fileName_(fileName), handle_(-1) {
-  const std::string path = utf8(fileName);
+  const std::string path = automation::pathBytes(fileName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
   if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));

@@ -16,7 +16,6 @@ namespace plexidune::powerpoint {
 
 namespace ppt = formats::ppt;
 using automation::utf16;
-using automation::utf8;
 
 namespace {
 

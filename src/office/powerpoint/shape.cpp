@@ -43,6 +43,9 @@ std::int32_t shapeType(const ppt::Shape& shape) {
 }  // namespace
 
 const ppt::Shape& Shape::shape(std::u16string_view member) const {
+  // The call's name is wanted only for the refusal of a closed presentation; every shape
+  // is asked several times per pass, so it is made only then.
+  if (address_.page.presentation->open) return address_.shape({});
   return address_.shape(u"Shape." + std::u16string(member));
 }
 
@@ -71,10 +74,12 @@ const MemberTable<Shape>& Shape::members() {
                return msoBool(s.shape(u"HasTextFrame").hasTextFrame);
              })
         .get(u"TextFrame",
-             [](Shape& s, Arguments& args) -> Variant {
+             [](Shape& s, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                // Pictures, groups, tables, lines and embedded objects have no text frame.
-               if (!s.shape(u"TextFrame").hasTextFrame) throw valueOutOfRange();
+               // A client walking every shape asks each for its text, so the refusal is
+               // answered, not thrown.
+               if (!s.shape(u"TextFrame").hasTextFrame) return valueOutOfRange();
                return ObjectRef(std::make_shared<TextFrame>(s.address_));
              })
         .get(u"Type",

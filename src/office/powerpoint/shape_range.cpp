@@ -13,12 +13,12 @@ namespace plexidune::powerpoint {
 
 using namespace automation;
 
-Variant ShapeRange::single(std::u16string_view member, Arguments& args) const {
+CallResult ShapeRange::single(std::u16string_view member, Arguments& args) const {
   if (shapes_.size() != 1)
-    throw invalidRequest(u"ShapeRange." + std::u16string(member),
-                         u"This member can only be accessed for a single shape.");
+    return invalidRequest(u"ShapeRange." + std::u16string(member),
+                          u"This member can only be accessed for a single shape.");
   Shape shape(shapes_.front());
-  return shape.invoke(member, CallKind::Get, args);
+  return shape.tryInvoke(member, CallKind::Get, args);
 }
 
 const MemberTable<ShapeRange>& ShapeRange::members() {

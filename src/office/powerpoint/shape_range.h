@@ -19,7 +19,7 @@ class ShapeRange : public automation::Dispatch<ShapeRange> {
 
  private:
   // The member of the range's one shape.
-  automation::Variant single(std::u16string_view member, automation::Arguments& args) const;
+  automation::CallResult single(std::u16string_view member, automation::Arguments& args) const;
 
   std::vector<ShapeAddress> shapes_;
 };

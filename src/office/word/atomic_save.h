@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,19 @@ struct SaveFailure {
   Kind kind;
   std::string reason;  // plain words, e.g. `the folder "/x" does not exist`
 };
+
+// What a host that saves many documents at once (the converter's batch) may take over of the
+// waiting for the disk, so that it overlaps with other work. Unset, a save waits for all of it
+// itself. Either way a save reports success only with the document whole under its name.
+struct SaveWaits {
+  // Called once the bytes are written, just before the save waits for them to reach the
+  // disk: from here on the save only waits.
+  std::function<void()> flushing;
+  // Called after the rename instead of flushing the folder: the host promises to flush the
+  // folder before it tells anyone the document is saved, and may flush it once for many.
+  std::function<void(const std::filesystem::path& folder)> flushFolderLater;
+};
+inline SaveWaits saveWaits;
 
 // Writes `bytes` to `target` (an absolute path). On failure nothing is left behind: the
 // temporary is removed, and a file already at `target` is untouched.

@@ -1,15 +1,22 @@
 // The atomic save over POSIX calls: O_EXCL for a temporary no one else holds, fsync before
 // the rename so a crash cannot leave a renamed but empty file, and an unlink of the
-// temporary on every path that does not reach the rename.
-#include "office/word/atomic_save.h"
-
+// temporary on every path that does not reach the rename, a terminating signal included.
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
+
+#include "office/word/atomic_save.h"
 
 namespace plexidune::word {
 
@@ -41,20 +48,183 @@ SaveFailure failure(int error, const std::string& what, const fs::path& folder) 
       return {SaveFailure::Kind::BadName, "a part of the path is not a folder"};
     case EISDIR:
       return {SaveFailure::Kind::BadName, "it is a folder"};
+    case ELOOP:
+      return {SaveFailure::Kind::BadName, "the path has too many symbolic links"};
     default:
       return {SaveFailure::Kind::SystemError, what + " failed: " + std::strerror(error)};
   }
 }
 
-// A name beside the target that no other save is using: the process id and a per-process
-// count tell concurrent saves apart, the random part guards against a stale leftover.
+// A path can be too long as a whole while each of its names is short enough.
+SaveFailure pathTooLong() {
+  return {SaveFailure::Kind::BadName, "the path is longer than the system allows"};
+}
+
+// The part of a temporary's name that says whose it is: the document's own name, shortened
+// (the same way every time) when the whole would be longer than a name may be.
+std::string documentPart(const std::string& name) {
+  constexpr std::size_t kLongest = 200;
+  if (name.size() <= kLongest) return name;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  char tail[24];
+  std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(hash));
+  return name.substr(0, kLongest - 17) + tail;
+}
+
+// Temporaries are hidden and named after their document and the process that writes them,
+// ".~talk.ppt.Plexidune.doc.1234-9f0c33aa.tmp", so that a later save of the same document
+// can tell a leftover of a killed process from a save still in progress.
+std::string temporaryPrefix(const fs::path& target) {
+  return ".~" + documentPart(target.filename().string()) + ".";
+}
+
 fs::path temporaryBeside(const fs::path& target) {
-  static unsigned counter = 0;
   static std::mt19937_64 random{std::random_device{}()};
-  char name[64];
-  std::snprintf(name, sizeof name, ".~save-%ld-%u-%08llx.tmp", static_cast<long>(getpid()),
-                counter++, static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-  return target.parent_path() / name;
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "%ld-%08llx.tmp", static_cast<long>(getpid()),
+                static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
+  return target.parent_path() / (temporaryPrefix(target) + tail);
+}
+
+// The process id in a temporary's name after its prefix, or 0 when the rest is not
+// "<pid>-<8 hex digits>.tmp".
+long writerOf(std::string_view rest) {
+  long pid = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (error != std::errc() || pid <= 0) return 0;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  if (rest.size() != 13 || rest[0] != '-' || rest.substr(9) != ".tmp") return 0;
+  for (char c : rest.substr(1, 8))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+  return pid;
+}
+
+// Removes what an earlier save of the same document left when its process was killed
+// outright (SIGKILL, a crash, a power cut). Only files of this user whose process is gone:
+// a temporary of a save still running elsewhere is never touched.
+void removeLeftovers(const fs::path& target) {
+  const std::string folder = target.parent_path().string();
+  const std::string prefix = temporaryPrefix(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const long pid = writerOf(name.substr(prefix.size()));
+    if (pid == 0 || pid == static_cast<long>(getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Whether the file's own mode lets this user write it, as Windows' read-only mark would:
+// by the permission class the user falls in, and for the superuser by any write bit at all.
+// (access() would answer yes to the superuser for every file.)
+bool writableByMode(const struct stat& info) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (info.st_uid == user) return (info.st_mode & S_IWUSR) != 0;
+  bool inGroup = info.st_gid == ::getegid();
+  if (!inGroup) {
+    gid_t groups[NGROUPS_MAX];
+    const int count = ::getgroups(NGROUPS_MAX, groups);
+    for (int i = 0; i < count && !inGroup; ++i) inGroup = groups[i] == info.st_gid;
+  }
+  return (info.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+// The earlier document's permissions and, where the system lets us, its owner and group:
+// replacing a document must not widen who may read it. A group that cannot be kept gets no
+// permissions, since the new group is one the document never had.
+void takeOverPermissions(int fd, const struct stat& earlier) {
+  mode_t mode = earlier.st_mode & 0777;
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && (now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid)) {
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+      mode &= ~static_cast<mode_t>(S_IRWXG);
+  }
+  ::fchmod(fd, mode);
+}
+
+// The temporary being written, for a terminating signal to remove before the program ends.
+// Only async-signal-safe calls touch these from the handler.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+char pendingTemporary[PATH_MAX];
+volatile sig_atomic_t havePendingTemporary = 0;
+// Set once a signal has removed the temporary, for a program whose own handler goes on.
+volatile sig_atomic_t removedBySignal = 0;
+struct sigaction previousActions[std::size(kTerminatingSignals)];
+bool replaced[std::size(kTerminatingSignals)];
+
+extern "C" void removeTemporaryThenEnd(int signal) {
+  const int saved = errno;
+  if (havePendingTemporary) {
+    ::unlink(pendingTemporary);
+    removedBySignal = 1;
+  }
+  havePendingTemporary = 0;
+  // Hand the signal back to whoever had it (the default ends the program); it is delivered
+  // again as soon as this handler returns.
+  for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    if (kTerminatingSignals[i] == signal && replaced[i]) {
+      ::sigaction(signal, &previousActions[i], nullptr);
+      replaced[i] = false;
+    }
+  ::raise(signal);
+  errno = saved;
+}
+
+// While it lives, SIGINT, SIGTERM and SIGHUP remove the temporary first. A signal the
+// program ignores (nohup's SIGHUP) stays ignored.
+class TemporaryGuard {
+ public:
+  explicit TemporaryGuard(const fs::path& temporary) {
+    const std::string& name = temporary.native();
+    if (name.size() >= sizeof pendingTemporary) return;  // too long to be created anyway
+    std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
+    removedBySignal = 0;
+    havePendingTemporary = 1;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryThenEnd;
+    sigemptyset(&action.sa_mask);
+    for (int s : kTerminatingSignals) sigaddset(&action.sa_mask, s);
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i) {
+      struct sigaction previous {};
+      ::sigaction(kTerminatingSignals[i], nullptr, &previous);
+      if (previous.sa_handler == SIG_IGN) continue;
+      previousActions[i] = previous;
+      replaced[i] = ::sigaction(kTerminatingSignals[i], &action, nullptr) == 0;
+    }
+  }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+  // Once the temporary is renamed or removed.
+  ~TemporaryGuard() {
+    for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+      if (replaced[i]) {
+        ::sigaction(kTerminatingSignals[i], &previousActions[i], nullptr);
+        replaced[i] = false;
+      }
+    havePendingTemporary = 0;
+  }
+};
+
+// Only for the tests of an interrupted save: PLEXIDUNE_TEST_SAVE_PAUSE_MS holds the save,
+// whole but not yet renamed, for that many milliseconds.
+void pauseForTests() {
+  const char* value = std::getenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
+  if (!value) return;
+  const long ms = std::strtol(value, nullptr, 10);
+  if (ms <= 0) return;
+  timespec left{ms / 1000, (ms % 1000) * 1000000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR && !removedBySignal) {
+  }
 }
 
 bool writeAll(int fd, std::span<const std::byte> bytes) {
@@ -73,49 +243,81 @@ bool writeAll(int fd, std::span<const std::byte> bytes) {
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
                                           std::span<const std::byte> bytes) {
-  std::error_code ec;
+  struct stat info {};
   if (target.empty() || !target.has_filename()) {
-    if (fs::is_directory(fs::status(target, ec)))
+    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
       return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
     return SaveFailure{SaveFailure::Kind::BadName, "the path ends without a file name"};
   }
-  fs::path folder = target.parent_path();
-  auto folderStatus = fs::status(folder, ec);
-  if (!fs::exists(folderStatus))
-    return SaveFailure{SaveFailure::Kind::BadName,
-                       "the folder " + quoted(folder) + " does not exist"};
-  if (!fs::is_directory(folderStatus))
+  const fs::path folder = target.parent_path();
+  if (target.native().size() >= PATH_MAX) return pathTooLong();
+  if (::stat(folder.c_str(), &info) != 0) {
+    if (errno == ENAMETOOLONG) return pathTooLong();
+    if (errno == ENOENT)
+      return SaveFailure{SaveFailure::Kind::BadName,
+                         "the folder " + quoted(folder) + " does not exist"};
+    return failure(errno, "reading the folder", folder);
+  }
+  if (!S_ISDIR(info.st_mode))
     return SaveFailure{SaveFailure::Kind::BadName, quoted(folder) + " is not a folder"};
-  if (fs::is_directory(fs::status(target, ec)))
-    return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
-  // Replacing by rename would get past a file's own read-only mark, which Word respects.
-  if (fs::exists(fs::symlink_status(target, ec)) && ::access(target.c_str(), W_OK) != 0 &&
-      errno == EACCES)
-    return SaveFailure{SaveFailure::Kind::PermissionDenied, "the file is read-only"};
+
+  std::optional<struct stat> earlier;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
+    // Replacing by rename would get past a file's own read-only mark, which Word respects.
+    if (!writableByMode(existing))
+      return SaveFailure{SaveFailure::Kind::PermissionDenied, "the file is read-only"};
+    if (S_ISREG(existing.st_mode)) earlier = existing;
+  } else if (errno == ENAMETOOLONG) {
+    return failure(ENAMETOOLONG, "", folder);
+  }
+
+  removeLeftovers(target);
 
   fs::path temporary;
   int fd = -1;
+  std::optional<TemporaryGuard> guard;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = temporaryBeside(target);
+    // Guarded before it exists, so that no moment is left between its creation and the
+    // guard; removing a name not yet created does no harm.
+    guard.reset();
+    guard.emplace(temporary);
+    // Created as any new file of this user (the umask applies); a replaced document's
+    // permissions are taken over below.
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return failure(errno, "creating the file", folder);
   }
   if (fd < 0) return SaveFailure{SaveFailure::Kind::SystemError, "no temporary name was free"};
 
+  const SaveFailure interrupted{SaveFailure::Kind::SystemError,
+                                "the save was interrupted by a signal"};
   auto abandon = [&](int error, const char* what) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
-    return failure(error, what, folder);
+    return removedBySignal ? interrupted : failure(error, what, folder);
   };
+  if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
+  if (saveWaits.flushing) saveWaits.flushing();
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno, "closing");
+  pauseForTests();
+  // A handler of the program's own that let it go on: the temporary is gone, and with it
+  // this save.
+  if (removedBySignal) return interrupted;
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
+  guard.reset();
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
+  if (saveWaits.flushFolderLater) {
+    saveWaits.flushFolderLater(folder);
+    return std::nullopt;
+  }
   int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);

@@ -32,11 +32,11 @@ const MemberTable<Application>& Application::members() {
                app.visible_ = value.toBoolean();
              })
         .get(u"Documents",
-             [](Application& app, Arguments& args) -> Variant {
+             [](Application& app, Arguments& args) -> CallResult {
                ObjectRef documents = std::make_shared<Documents>(app.shared_from_this());
                // Documents(i): arguments of a property that takes none go to the default
                // member of what it returns, as dispatch interfaces apply them.
-               if (!args.empty()) return documents->invoke(u"", CallKind::Get, args);
+               if (!args.empty()) return documents->tryInvoke(u"", CallKind::Get, args);
                return documents;
              })
         .get(u"ActiveDocument",
@@ -60,9 +60,9 @@ const MemberTable<Application>& Application::members() {
   return table;
 }
 
-Variant Application::invoke(std::u16string_view member, CallKind kind, Arguments& args) {
-  ensureRunning();
-  return Dispatch<Application>::invoke(member, kind, args);
+CallResult Application::tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) {
+  if (quit_) return wordError(WordError::ServerUnavailable);
+  return Dispatch<Application>::tryInvoke(member, kind, args);
 }
 
 void Application::ensureRunning() const {

@@ -18,8 +18,8 @@ class Application : public automation::Dispatch<Application>,
   static const automation::MemberTable<Application>& members();
   std::u16string className() const override { return u"Application"; }
   // After Quit every call fails, as calls to a server that has ended do.
-  automation::Variant invoke(std::u16string_view member, automation::CallKind kind,
-                             automation::Arguments& args) override;
+  automation::CallResult tryInvoke(std::u16string_view member, automation::CallKind kind,
+                                   automation::Arguments& args) override;
 
   // Error 462 once Quit has been called; the application's other objects check it too.
   void ensureRunning() const;

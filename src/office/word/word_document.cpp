@@ -63,8 +63,9 @@ WordError errorFor(SaveFailure::Kind kind) {
   return WordError::CommandFailed;
 }
 
+// The path and the reason are bytes of the system's; the path comes back as it was given.
 AutomationError cannotSave(WordError error, const std::string& path, const std::string& reason) {
-  return wordError(error, utf16("Word cannot save \"" + path + "\": " + reason + "."));
+  return wordError(error, pathUtf16("Word cannot save \"" + path + "\": " + reason + "."));
 }
 
 }  // namespace
@@ -125,9 +126,13 @@ const MemberTable<Document>& Document::members() {
   return table;
 }
 
-Variant Document::invoke(std::u16string_view member, CallKind kind, Arguments& args) {
-  ensureOpen();
-  return Dispatch<Document>::invoke(member, kind, args);
+CallResult Document::tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) {
+  try {
+    ensureOpen();
+  } catch (AutomationError& failure) {
+    return std::move(failure);
+  }
+  return Dispatch<Document>::tryInvoke(member, kind, args);
 }
 
 void Document::ensureOpen() const {
@@ -158,7 +163,7 @@ void Document::saveAs(std::u16string_view fileName) {
   std::error_code ec;
   fs::path target = fs::absolute(automation::toPath(fileName), ec);
   if (ec)
-    throw cannotSave(WordError::CommandFailed, utf8(fileName),
+    throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
   if (saveLocation) target = saveLocation(target);
@@ -167,9 +172,13 @@ void Document::saveAs(std::u16string_view fileName) {
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
   auto bytes = formats::doc::writeDocument(model_, info);
+  if (!bytes)
+    throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
+                     bytes.error().message);
 
-  if (auto failure = saveAtomically(target, bytes))
-    throw cannotSave(errorFor(failure->kind), utf8(automation::fromPath(target)), failure->reason);
+  if (auto failure = saveAtomically(target, *bytes))
+    throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
+                     failure->reason);
   fullName_ = automation::fromPath(target);
   name_ = automation::fromPath(target.filename());
   path_ = automation::fromPath(target.parent_path());

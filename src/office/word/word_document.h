@@ -22,8 +22,8 @@ class Document : public automation::Dispatch<Document>,
   static const automation::MemberTable<Document>& members();
   std::u16string className() const override { return u"Document"; }
   // A closed document answers nothing more (error 5825).
-  automation::Variant invoke(std::u16string_view member, automation::CallKind kind,
-                             automation::Arguments& args) override;
+  automation::CallResult tryInvoke(std::u16string_view member, automation::CallKind kind,
+                                   automation::Arguments& args) override;
 
   const formats::doc::Document& model() const { return model_; }
   const std::u16string& name() const { return name_; }

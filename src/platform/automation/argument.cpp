@@ -14,6 +14,7 @@ Argument Argument::byRef(Variant& variable) {
   Argument a;
   a.value_ = variable;
   a.writeBack_ = [&variable](const Variant& v) { variable = v; };
+  a.refersToVariant_ = true;
   return a;
 }
 

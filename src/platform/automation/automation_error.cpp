@@ -34,14 +34,23 @@ std::u16string standardDescription(ErrorNumber number) {
 }
 
 AutomationError::AutomationError(std::int32_t number, std::u16string description)
-    : std::runtime_error(utf8(description)),
-      number_(number),
-      description_(std::move(description)) {}
+    : number_(number), description_(std::move(description)) {}
 
 AutomationError::AutomationError(ErrorNumber number)
     : AutomationError(static_cast<std::int32_t>(number), standardDescription(number)) {}
 
 AutomationError::AutomationError(ErrorNumber number, std::u16string description)
     : AutomationError(static_cast<std::int32_t>(number), std::move(description)) {}
+
+const char* AutomationError::what() const noexcept {
+  if (what_.empty() && !description_.empty()) {
+    try {
+      what_ = utf8(description_);
+    } catch (...) {
+      return "automation error";  // no memory left to convert the text
+    }
+  }
+  return what_.c_str();
+}
 
 }  // namespace plexidune::automation

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 namespace plexidune::automation {
@@ -23,7 +23,9 @@ enum class ErrorNumber : std::int32_t {
   WrongNumberOfArguments = 450,
 };
 
-class AutomationError : public std::runtime_error {
+// A failure may be made and handled as a value, never thrown, so its text for `what()` is
+// made only when something asks for it.
+class AutomationError : public std::exception {
  public:
   // An application's own failure: its number and its text.
   AutomationError(std::int32_t number, std::u16string description);
@@ -34,10 +36,13 @@ class AutomationError : public std::runtime_error {
 
   std::int32_t number() const { return number_; }
   const std::u16string& description() const { return description_; }
+  // The description in UTF-8.
+  const char* what() const noexcept override;
 
  private:
   std::int32_t number_;
   std::u16string description_;
+  mutable std::string what_;
 };
 
 // The standard text for a run-time failure number.

@@ -9,6 +9,10 @@ Variant Enumerator::invoke(std::u16string_view, CallKind, Arguments&) {
   throw AutomationError(ErrorNumber::NotSupported);
 }
 
+CallResult Enumerator::tryInvoke(std::u16string_view, CallKind, Arguments&) {
+  return AutomationError(ErrorNumber::NotSupported);
+}
+
 std::shared_ptr<Enumerator> enumerate(const ObjectRef& collection) {
   if (!collection) throw AutomationError(ErrorNumber::ObjectVariableNotSet);
   Arguments none;

@@ -16,6 +16,7 @@ class Enumerator : public Object {
 
   // An enumerator has no members of its own for a late-bound client.
   Variant invoke(std::u16string_view member, CallKind kind, Arguments& args) override;
+  CallResult tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) override;
   std::u16string className() const override { return u"IEnumVARIANT"; }
 };
 

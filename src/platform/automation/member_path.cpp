@@ -1,4 +1,5 @@
-// Walking a member path link by link.
+// Walking a member path link by link, in either form of a call: the throwing one meets a
+// failure where the object throws it, the other gets it back as a value.
 #include "platform/automation/member_path.h"
 
 #include "platform/automation/automation_error.h"
@@ -6,38 +7,64 @@
 namespace plexidune::automation {
 namespace {
 
-// Walks every link but the last as a property read without arguments, and returns the
-// object that holds the last link, with the last link's name.
-ObjectRef walk(const ObjectRef& target, std::u16string_view& path) {
-  if (!target) throw AutomationError(ErrorNumber::ObjectVariableNotSet);
-  ObjectRef current = target;
+CallResult throwing(Object& object, std::u16string_view member, CallKind kind, Arguments& args) {
+  return object.invoke(member, kind, args);
+}
+
+CallResult returning(Object& object, std::u16string_view member, CallKind kind, Arguments& args) {
+  return object.tryInvoke(member, kind, args);
+}
+
+using Form = CallResult (*)(Object&, std::u16string_view, CallKind, Arguments&);
+
+// Walks every link but the last as a property read without arguments, and calls the last
+// link with `args`. The walk stops at the first link that fails.
+CallResult walk(Form form, const ObjectRef& target, std::u16string_view path, CallKind kind,
+                Arguments& args) {
+  if (!target) return AutomationError(ErrorNumber::ObjectVariableNotSet);
+  Object* current = target.get();
+  ObjectRef held;  // keeps the link being called alive
   for (auto dot = path.find(u'.'); dot != std::u16string_view::npos; dot = path.find(u'.')) {
     Arguments none;
-    Variant next = current->invoke(path.substr(0, dot), CallKind::Get, none);
-    if (!next.isObject()) throw AutomationError(ErrorNumber::ObjectRequired);
-    current = next.toObject();
-    if (!current) throw AutomationError(ErrorNumber::ObjectVariableNotSet);
+    CallResult next = form(*current, path.substr(0, dot), CallKind::Get, none);
+    if (next.failed()) return next;
+    if (!next.value().isObject()) return AutomationError(ErrorNumber::ObjectRequired);
+    held = next.value().toObject();
+    if (!held) return AutomationError(ErrorNumber::ObjectVariableNotSet);
+    current = held.get();
     path.remove_prefix(dot + 1);
   }
-  return current;
+  return form(*current, path, kind, args);
 }
 
 }  // namespace
 
 Variant get(const ObjectRef& target, std::u16string_view path, Arguments args) {
-  ObjectRef holder = walk(target, path);
-  return holder->invoke(path, CallKind::Get, args);
+  return walk(throwing, target, path, CallKind::Get, args).valueOrThrow();
 }
 
 void put(const ObjectRef& target, std::u16string_view path, Variant value) {
-  ObjectRef holder = walk(target, path);
   Arguments args{Argument::byValue(std::move(value))};
-  holder->invoke(path, CallKind::Put, args);
+  walk(throwing, target, path, CallKind::Put, args).valueOrThrow();
 }
 
 Variant call(const ObjectRef& target, std::u16string_view path, Arguments args) {
-  ObjectRef holder = walk(target, path);
-  return holder->invoke(path, CallKind::Method, args);
+  return walk(throwing, target, path, CallKind::Method, args).valueOrThrow();
+}
+
+CallResult tryGet(const ObjectRef& target, std::u16string_view path, Arguments args) {
+  return walk(returning, target, path, CallKind::Get, args);
+}
+
+CallResult tryPut(const ObjectRef& target, std::u16string_view path, Variant value) {
+  Arguments args{Argument::byValue(std::move(value))};
+  CallResult done = walk(returning, target, path, CallKind::Put, args);
+  if (done.failed()) return done;
+  return {};
+}
+
+CallResult tryCall(const ObjectRef& target, std::u16string_view path, Arguments args) {
+  return walk(returning, target, path, CallKind::Method, args);
 }
 
 }  // namespace plexidune::automation

@@ -3,13 +3,15 @@
 // 448) where a late-bound client expects them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/automation/automation_error.h"
+#include "platform/automation/call_result.h"
 #include "platform/automation/object.h"
 #include "platform/automation/text.h"
 
@@ -32,57 +34,96 @@ void checkArguments(const Arguments& args, std::size_t maxPositional,
 template <typename Self>
 class MemberTable {
  public:
-  using Getter = std::function<Variant(Self&, Arguments&)>;
-  using Putter = std::function<void(Self&, Arguments&, const Variant&)>;
+  // A member answers a Variant, or a CallResult when it reports failures as values.
+  using Getter = std::function<CallResult(Self&, Arguments&)>;
+  using Putter = std::function<CallResult(Self&, Arguments&, const Variant&)>;
 
   // A property read, or a method: a late-bound client calls both the same way.
-  MemberTable& get(std::u16string name, Getter getter) {
+  MemberTable& get(std::u16string_view name, Getter getter) {
     entry(name).getter = std::move(getter);
     return *this;
   }
-  MemberTable& method(std::u16string name, Getter getter) { return get(std::move(name), getter); }
-  MemberTable& put(std::u16string name, Putter putter) {
-    entry(name).putter = std::move(putter);
+  MemberTable& method(std::u16string_view name, Getter getter) {
+    return get(name, std::move(getter));
+  }
+  // A property write: `putter` returns nothing, or a CallResult.
+  template <typename Put>
+  MemberTable& put(std::u16string_view name, Put putter) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Put&, Self&, Arguments&, const Variant&>>) {
+      entry(name).putter = [putter = std::move(putter)](Self& self, Arguments& index,
+                                                        const Variant& value) -> CallResult {
+        putter(self, index, value);
+        return {};
+      };
+    } else {
+      entry(name).putter = std::move(putter);
+    }
     return *this;
   }
   // The member a default-value read (an object used as a string) calls.
-  MemberTable& defaultMember(std::u16string name) {
-    defaultMember_ = upperCase(name);
+  MemberTable& defaultMember(std::u16string_view name) {
+    defaultMember_ = name;
     return *this;
   }
 
-  Variant invoke(Self& self, std::u16string_view member, CallKind kind, Arguments& args) const {
-    auto key = member.empty() ? defaultMember_ : upperCase(member);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) throw AutomationError(ErrorNumber::NotSupported);
+  // Calls the member; a name it does not have, or a kind of call the member does not take,
+  // fails with 438. A member's own failure comes back as it reported it: as a value, or
+  // thrown.
+  CallResult invoke(Self& self, std::u16string_view member, CallKind kind, Arguments& args) const {
+    const Entry* found = find(member.empty() ? std::u16string_view(defaultMember_) : member);
+    if (!found) return AutomationError(ErrorNumber::NotSupported);
     if (kind == CallKind::Put) {
-      if (!it->second.putter || args.empty()) throw AutomationError(ErrorNumber::NotSupported);
+      if (!found->putter || args.empty()) return AutomationError(ErrorNumber::NotSupported);
       Variant value = args.back().value();
       Arguments index(args.begin(), args.end() - 1);
-      it->second.putter(self, index, value);
-      return {};
+      return found->putter(self, index, value);
     }
-    if (!it->second.getter) throw AutomationError(ErrorNumber::NotSupported);
-    return it->second.getter(self, args);
+    if (!found->getter) return AutomationError(ErrorNumber::NotSupported);
+    return found->getter(self, args);
   }
 
  private:
   struct Entry {
+    std::u16string name;
+    std::uint32_t key;  // hashIgnoringCase(name), made once with the table
     Getter getter;
     Putter putter;
   };
-  Entry& entry(const std::u16string& name) { return entries_[upperCase(name)]; }
 
-  std::map<std::u16string, Entry> entries_;
+  // A lookup hashes the name once and compares it letter by letter only with an entry of the
+  // same key: no upper-cased copy is made.
+  const Entry* find(std::u16string_view name) const {
+    const std::uint32_t key = hashIgnoringCase(name);
+    for (const Entry& entry : entries_)
+      if (entry.key == key && equalsIgnoringCase(entry.name, name)) return &entry;
+    return nullptr;
+  }
+  // The entry of `name`, made on its first mention: a property read and its write share one.
+  Entry& entry(std::u16string_view name) {
+    for (Entry& existing : entries_)
+      if (equalsIgnoringCase(existing.name, name)) return existing;
+    return entries_.emplace_back(Entry{std::u16string(name), hashIgnoringCase(name), {}, {}});
+  }
+
+  std::vector<Entry> entries_;
   std::u16string defaultMember_;
 };
 
-// Base for an application's class: `Self::members()` returns its static table.
+// Base for an application's class: `Self::members()` returns its static table. Both forms
+// of a call reach the same members; a class that checks something before every call (that
+// its application still runs, say) overrides tryInvoke, which the throwing form goes through.
 template <typename Self>
 class Dispatch : public Object {
  public:
-  Variant invoke(std::u16string_view member, CallKind kind, Arguments& args) override {
-    return Self::members().invoke(static_cast<Self&>(*this), member, kind, args);
+  Variant invoke(std::u16string_view member, CallKind kind, Arguments& args) final {
+    return tryInvoke(member, kind, args).valueOrThrow();
+  }
+  CallResult tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) override {
+    try {
+      return Self::members().invoke(static_cast<Self&>(*this), member, kind, args);
+    } catch (AutomationError& failure) {
+      return std::move(failure);
+    }
   }
 };
 

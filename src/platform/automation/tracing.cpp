@@ -90,6 +90,10 @@ class TracingObject : public Object {
       : target_(std::move(target)), label_(std::move(label)), sink_(std::move(sink)) {}
 
   Variant invoke(std::u16string_view member, CallKind kind, Arguments& args) override {
+    return tryInvoke(member, kind, args).valueOrThrow();
+  }
+
+  CallResult tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) override {
     std::u16string path = label_ + u"." + (member.empty() ? u"[default]" : std::u16string(member));
     std::string line;
     switch (kind) {
@@ -111,14 +115,15 @@ class TracingObject : public Object {
       line += "(" + describeArguments(args) + ")";
       if (!args.empty()) path += u"(" + utf16(describeArguments(args)) + u")";
     }
-    try {
-      Variant result = wrap(target_->invoke(member, kind, args), path, sink_);
-      sink_(kind == CallKind::Put ? line : line + " -> " + describe(result));
+    // The target answers in whichever form it has; a failure is recorded either way.
+    CallResult result = target_->tryInvoke(member, kind, args);
+    if (result.failed()) {
+      sink_(line + failure(result.failure()));
       return result;
-    } catch (const AutomationError& e) {
-      sink_(line + failure(e));
-      throw;
     }
+    Variant wrapped = wrap(result.value(), path, sink_);
+    sink_(kind == CallKind::Put ? line : line + " -> " + describe(wrapped));
+    return wrapped;
   }
 
   std::u16string className() const override { return target_->className(); }

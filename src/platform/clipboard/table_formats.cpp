@@ -95,6 +95,32 @@ std::string TableAsHtml(const Table& table) {
   return html + "</table>\n</body></html>\n";
 }
 
+// HTML Format: a header of byte offsets (into the UTF-8 text, counted from its very
+// start) to the document and to the fragment between the two marker comments.
+std::string HtmlClipboardFormat(const std::string& document) {
+  std::string::size_type open = document.find("<table");
+  std::string::size_type close = document.rfind("</table>");
+  if (open == std::string::npos || close == std::string::npos)
+    open = close = 0;
+  else
+    close += 8;
+  std::string body = document.substr(0, open) + "<!--StartFragment-->" +
+                     document.substr(open, close - open) + "<!--EndFragment-->" +
+                     document.substr(close);
+  const std::string fields[] = {"StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:"};
+  std::string::size_type header = std::string("Version:0.9\r\n").size();
+  for (const std::string& field : fields) header += field.size() + 10 + 2;
+  std::size_t startFragment = header + open + std::string("<!--StartFragment-->").size();
+  std::size_t endFragment = startFragment + (close - open);
+  std::size_t values[] = {header, header + body.size(), startFragment, endFragment};
+  std::string text = "Version:0.9\r\n";
+  for (int i = 0; i < 4; ++i) {
+    std::string digits = std::to_string(values[i]);
+    text += fields[i] + std::string(10 - digits.size(), '0') + digits + "\r\n";
+  }
+  return text + body;
+}
+
 std::u16string TableAsTabSeparated(const Table& table) {
   std::u16string out;
   for (int row = 0; row < table.rows; ++row) {

@@ -16,6 +16,9 @@ namespace plexidune::clipboard {
 // A <table> with colspan and rowspan for merged cells and the columns' widths (in
 // pixels, as desktop programs read <col width>); paragraphs become line breaks.
 std::string TableAsHtml(const Table& table);
+// A document as Windows' "HTML Format" (CF_HTML) carries it: in UTF-8, behind a header
+// of byte offsets to the document and to its fragment, the document's table.
+std::string HtmlClipboardFormat(const std::string& document);
 // One line per row, cells separated by tabs; a position covered by a merged cell is
 // empty, and a cell holding a tab, a line break or a quote is quoted.
 std::u16string TableAsTabSeparated(const Table& table);

@@ -2,6 +2,9 @@
 #include "platform/forms/application.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/forms/end.h"
 #include "platform/forms/form.h"
@@ -9,8 +12,57 @@
 
 namespace plexidune::forms {
 
+namespace {
+
+// What the desktop connection said while it was being made, and who to tell.
+std::string programName = "plexidune";
+QString displayComplaint;
+QtMessageHandler previousHandler = nullptr;
+
+// Without a display Qt explains itself over several lines and then aborts; the program
+// instead says so in one line and ends with status 1, as any command-line program would.
+void handleStartUpMessage(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+  if (category.startsWith("qt.qpa")) {
+    if (displayComplaint.isEmpty() && type != QtDebugMsg && type != QtInfoMsg)
+      displayComplaint = message.trimmed();
+    return;
+  }
+  if (type != QtFatalMsg) {
+    if (previousHandler)
+      previousHandler(type, context, message);
+    else
+      std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+    return;
+  }
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string why;
+  if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("QT_QPA_PLATFORM"))
+    why = "DISPLAY is not set";
+  else
+    why = (displayComplaint.isEmpty() ? message.trimmed() : displayComplaint).toStdString();
+  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", programName.c_str(),
+               why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 struct Application::Native {
-  Native(int& argc, char** argv) : app(argc, argv) {}
+  Native(int& argc, char** argv) : app((Prepare(argc, argv), argc), argv) {
+    qInstallMessageHandler(previousHandler);
+  }
+  static void Prepare(int argc, char** argv) {
+    if (argc > 0 && argv[0] && *argv[0]) {
+      programName = argv[0];
+      if (auto slash = programName.rfind('/'); slash != std::string::npos)
+        programName.erase(0, slash + 1);
+    }
+    previousHandler = qInstallMessageHandler(handleStartUpMessage);
+  }
   QApplication app;
 };
 

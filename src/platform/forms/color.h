@@ -19,8 +19,15 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-// The desktop colours the window uses, by their Windows numbers.
+// The desktop colours the window uses, by their Windows numbers. Where <windows.h> came
+// first, its macros of the same names and numbers stand aside for these.
+#pragma push_macro("COLOR_BTNFACE")
+#pragma push_macro("COLOR_WINDOW")
+#undef COLOR_BTNFACE
+#undef COLOR_WINDOW
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_WINDOW = 5;
+#pragma pop_macro("COLOR_WINDOW")
+#pragma pop_macro("COLOR_BTNFACE")
 
 }  // namespace plexidune::forms

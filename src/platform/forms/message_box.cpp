@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/automation/text.h"
 #include "platform/forms/end.h"
 
 namespace plexidune::forms {
@@ -45,8 +46,9 @@ void MsgBox(const std::u16string& prompt) {
     observer()(prompt, title());
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, toQString(title()), toQString(prompt), QMessageBox::Ok,
-                  owner());
+  // File names in the prompt may hold bytes that are no text.
+  QMessageBox box(QMessageBox::NoIcon, toQString(title()), toQString(automation::readable(prompt)),
+                  QMessageBox::Ok, owner());
   box.setWindowModality(Qt::ApplicationModal);
   // No icon anywhere: the desktop's style may give the OK button one of its own.
   box.button(QMessageBox::Ok)->setIcon(QIcon());

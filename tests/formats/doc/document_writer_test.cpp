@@ -336,7 +336,7 @@ class ReadBack : public ::testing::TestWithParam<std::tuple<int, Reader>> {
     const DocumentCase& c = kDocuments[std::get<0>(GetParam())];
     document_ = c.make();
     info_ = c.info;
-    const std::vector<std::byte> bytes = writeDocument(document_, info_);
+    const std::vector<std::byte> bytes = writeDocument(document_, info_).value();
     path_ = fs::temp_directory_path() /
             (std::string("plexidune-") + c.name + "-" + std::to_string(getpid()) + ".doc");
     std::ofstream(path_, std::ios::binary)
@@ -530,7 +530,7 @@ TEST_P(OddModelReadBack, PoiSeesTheGridTheWriterKept) {
   const OddModel& m = kOddModels[GetParam()];
   Document document;
   document.blocks = m.blocks;
-  const std::vector<std::byte> bytes = writeDocument(document);
+  const std::vector<std::byte> bytes = writeDocument(document).value();
   const fs::path path = fs::temp_directory_path() / (std::string("plexidune-odd-") + m.name + "-" +
                                                      std::to_string(getpid()) + ".doc");
   std::ofstream(path, std::ios::binary)
@@ -564,7 +564,7 @@ TEST(Stylesheet, BuiltInStylesSitWhereWordPutsThem) {
   if (word.missing) GTEST_SKIP() << "Apache POI is not available: " << *word.missing;
   const fs::path ours =
       fs::temp_directory_path() / ("plexidune-styles-" + std::to_string(getpid()) + ".doc");
-  const std::vector<std::byte> bytes = writeDocument(Document{});
+  const std::vector<std::byte> bytes = writeDocument(Document{}).value();
   std::ofstream(ours, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));

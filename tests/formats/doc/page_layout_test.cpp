@@ -25,7 +25,7 @@ constexpr double kTextWidth = 11906 - 2 * 1800;  // A4 less Word's Chinese side 
 fs::path saved(const Document& document, const DocumentInfo& info, const std::string& name) {
   const fs::path path =
       fs::temp_directory_path() / ("plexidune-" + name + "-" + std::to_string(getpid()) + ".doc");
-  const std::vector<std::byte> bytes = writeDocument(document, info);
+  const std::vector<std::byte> bytes = writeDocument(document, info).value();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));

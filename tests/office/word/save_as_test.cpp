@@ -5,10 +5,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "formats/doc/document_writer.h"
 #include "platform/clipboard/clipboard.h"
@@ -126,6 +128,12 @@ TEST(SaveAs, ReplacesAnEarlierFileWhole) {
 
 namespace {
 
+std::string longPath(const fs::path& folder) {
+  std::string path = folder.string();
+  while (path.size() < 5000) path += "/" + std::string(200, 'd');
+  return path + "/x.doc";
+}
+
 struct FailingSave {
   const char* name;
   // Prepares the folder and returns the name to save under.
@@ -179,6 +187,13 @@ const FailingSave kFailingSaves[] = {
        return "Word cannot save \"" + (f / std::string(300, 'n')).string() +
               "\": the file name is too long.";
      }},
+    // Each name is short enough, the whole is not: the system's own reason, not a folder
+    // that "does not exist".
+    {"PathTooLong", [](const fs::path& f) { return longPath(f); }, 5152,
+     [](const fs::path& f) {
+       return "Word cannot save \"" + longPath(f) +
+              "\": the path is longer than the system allows.";
+     }},
 };
 
 class SaveAsFailure : public ::testing::TestWithParam<FailingSave> {};
@@ -210,7 +225,7 @@ TEST(SaveAs, AWriteFailingHalfWayKeepsTheEarlierFileAndRemovesTheTemporary) {
   writeFile(target, "earlier");
   auto app = wordWithDocument();
   call(app, u"Selection.TypeText", {byValue(std::u16string(2000, u'x'))});
-  auto size = formats::doc::writeDocument(activeModel(app)).size();
+  auto size = formats::doc::writeDocument(activeModel(app))->size();
 
   ::signal(SIGXFSZ, SIG_IGN);
   rlimit original{};
@@ -245,17 +260,64 @@ TEST(SaveAs, AFolderWithoutWritePermissionIsRefused) {
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }
 
+// Refused by the file's own mode, as Word respects the read-only mark: by whoever runs the
+// tests, the superuser included, whom the system itself would let write; then, when that
+// is the superuser, once more as an unprivileged user.
 TEST(SaveAs, AReadOnlyFileIsNotReplaced) {
-  PLEXIDUNE_RUN_UNPRIVILEGED();
+  {
+    TemporaryFolder folder;
+    auto target = folder.path() / "out.doc";
+    writeFile(target, "earlier");
+    fs::permissions(target, fs::perms::owner_read);
+    auto app = wordWithDocument();
+    auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
+    EXPECT_EQ(failure.number, 5487);
+    EXPECT_EQ(utf8(failure.description),
+              "Word cannot save \"" + target.string() + "\": the file is read-only.");
+    EXPECT_EQ(contentsOf(target), "earlier");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
+  }
+  if (::geteuid() == 0) PLEXIDUNE_RUN_UNPRIVILEGED();
+}
+
+namespace {
+volatile sig_atomic_t terminationSeen = 0;
+extern "C" void noteTermination(int) { terminationSeen = 1; }
+}  // namespace
+
+// A program whose own SIGTERM handler lets it go on: the signal still removes the
+// temporary, the handler still runs, and the save fails saying why, the earlier file whole.
+TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
   TemporaryFolder folder;
   auto target = folder.path() / "out.doc";
   writeFile(target, "earlier");
-  fs::permissions(target, fs::perms::owner_read);
+  struct sigaction own {
+  }, before{};
+  own.sa_handler = noteTermination;
+  sigemptyset(&own.sa_mask);
+  ASSERT_EQ(::sigaction(SIGTERM, &own, &before), 0);
+  ::setenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS", "20000", 1);
+  const pthread_t saving = ::pthread_self();
+  std::thread signaller([&] {
+    // Once the temporary holds its bytes, the save is paused before its rename.
+    for (int i = 0; i < 400; ++i) {
+      for (const auto& name : folder.entries())
+        if (name.starts_with(".~out.doc.") && fs::file_size(folder.path() / name) > 0) {
+          ::pthread_kill(saving, SIGTERM);
+          return;
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
   auto app = wordWithDocument();
   auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
-  EXPECT_EQ(failure.number, 5487);
+  signaller.join();
+  ::unsetenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
+  ::sigaction(SIGTERM, &before, nullptr);
+  EXPECT_EQ(terminationSeen, 1);
+  EXPECT_EQ(failure.number, 4198);
   EXPECT_EQ(utf8(failure.description),
-            "Word cannot save \"" + target.string() + "\": the file is read-only.");
+            "Word cannot save \"" + target.string() + "\": the save was interrupted by a signal.");
   EXPECT_EQ(contentsOf(target), "earlier");
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"out.doc"}));
 }

@@ -7,6 +7,7 @@
 #include "platform/automation/member_path.h"
 #include "platform/automation/member_table.h"
 #include "platform/automation/steps.h"
+#include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 
 using namespace plexidune::automation;
@@ -40,6 +41,15 @@ class Box : public Dispatch<Box> {
           .put(u"Count", [](Box& b, Arguments&, const Variant& v) { b.count = v.toInt32(); })
           .get(u"Child",
                [](Box&, Arguments&) -> Variant { return ObjectRef(std::make_shared<Box>()); })
+          // A refusal the member answers, and one it throws: callers see them alike.
+          .get(u"Refused",
+               [](Box&, Arguments&) -> CallResult {
+                 return AutomationError(-2147024809, u"The specified value is out of range.");
+               })
+          .get(u"Thrown",
+               [](Box&, Arguments&) -> Variant {
+                 throw AutomationError(-2147188160, u"Box.Thrown : Invalid request.");
+               })
           .method(u"Bump",
                   [](Box&, Arguments& args) -> Variant {
                     checkArguments(args, 1);
@@ -189,9 +199,8 @@ TEST(CreateObjectRegistry, UnknownNamesFailWith429AndNamesMatchInAnyCase) {
 
 TEST(Tracing, RecordsEveryLinkCallResultAndError) {
   std::vector<std::string> lines;
-  ObjectRef app = traced(std::make_shared<Box>(), u"App", [&](const std::string& l) {
-    lines.push_back(l);
-  });
+  ObjectRef app =
+      traced(std::make_shared<Box>(), u"App", [&](const std::string& l) { lines.push_back(l); });
   std::int32_t n = 4;
   call(app, u"Child.Bump", {byRef(n)});
   put(app, u"Count", std::int32_t{3});
@@ -199,13 +208,157 @@ TEST(Tracing, RecordsEveryLinkCallResultAndError) {
   auto e = enumerate(get(app, u"Child").toObject());
   e->next();
   EXPECT_EQ(n, 5);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "get App.Child -> <Box>",
-                       "call App.Child.Bump(ByRef 4) -> Empty",
-                       "put App.Count = 3",
-                       "get App.Missing !! error 438: Object doesn't support this property or method",
-                       "get App.Child -> <Box>",
-                       "get App.Child._NewEnum -> <IEnumVARIANT>",
-                       "next App.Child._NewEnum -> 1",
-                   }));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "get App.Child -> <Box>",
+                "call App.Child.Bump(ByRef 4) -> Empty",
+                "put App.Count = 3",
+                "get App.Missing !! error 438: Object doesn't support this property or method",
+                "get App.Child -> <Box>",
+                "get App.Child._NewEnum -> <IEnumVARIANT>",
+                "next App.Child._NewEnum -> 1",
+            }));
+}
+
+TEST(Calls, BothFormsOfACallFailAlikeAndTheReturningOneThrowsNothing) {
+  ObjectRef box = std::make_shared<Box>();
+  const struct {
+    ObjectRef target;
+    const char16_t* path;
+    std::int32_t number;
+  } cases[] = {
+      {box, u"Refused", -2147024809},              // answered as a value
+      {box, u"Thrown", -2147188160},               // thrown by the member
+      {box, u"Child.Refused.Label", -2147024809},  // the walk stops at the failing link
+      {box, u"Child.Missing", 438},
+      {box, u"Count.Label", 424},
+      {nullptr, u"Label", 91},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.path));
+    CallResult returned;
+    EXPECT_NO_THROW(returned = tryGet(c.target, c.path));
+    ASSERT_TRUE(returned.failed());
+    EXPECT_EQ(returned.failure().number(), c.number);
+    try {
+      get(c.target, c.path);
+      ADD_FAILURE() << "get did not throw";
+    } catch (const AutomationError& thrown) {
+      EXPECT_EQ(thrown.number(), c.number);
+      EXPECT_EQ(thrown.description(), returned.failure().description());
+    }
+    EXPECT_TRUE(tryCall(c.target, c.path).failed());
+  }
+  EXPECT_TRUE(tryPut(box, u"Label", u"x").failed());  // read-only
+  EXPECT_FALSE(tryPut(box, u"Count", std::int32_t{7}).failed());
+  EXPECT_EQ(tryGet(box, u"Child.Child.Label").value(), Variant(u"box"));
+  EXPECT_EQ(get(box, u"Count").toInt32(), 7);
+}
+
+// An object that says which form of a call reached it; one that has only the throwing form
+// is still reached by the returning one.
+class FormRecorder : public Object {
+ public:
+  explicit FormRecorder(bool answersReturning) : answersReturning_(answersReturning) {}
+  Variant invoke(std::u16string_view member, CallKind, Arguments&) override {
+    forms.push_back(u"invoke " + std::u16string(member));
+    if (member == u"Fail") throw AutomationError(ErrorNumber::NotSupported);
+    return ObjectRef(self.lock());
+  }
+  CallResult tryInvoke(std::u16string_view member, CallKind kind, Arguments& args) override {
+    if (!answersReturning_) return Object::tryInvoke(member, kind, args);
+    forms.push_back(u"tryInvoke " + std::u16string(member));
+    if (member == u"Fail") return AutomationError(ErrorNumber::NotSupported);
+    return ObjectRef(self.lock());
+  }
+  std::u16string className() const override { return u"Recorder"; }
+
+  std::vector<std::u16string> forms;
+  std::weak_ptr<FormRecorder> self;
+
+ private:
+  bool answersReturning_;
+};
+
+TEST(Calls, TheReturningFormReachesEachLinkInItsOwnForm) {
+  for (bool answersReturning : {true, false}) {
+    auto recorder = std::make_shared<FormRecorder>(answersReturning);
+    recorder->self = recorder;
+    std::vector<std::string> lines;
+    ObjectRef app = traced(recorder, u"R", [&](const std::string& l) { lines.push_back(l); });
+    CallResult result = tryGet(app, u"Next.Fail");
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.failure().number(), 438);
+    const std::u16string form = answersReturning ? u"tryInvoke " : u"invoke ";
+    EXPECT_EQ(recorder->forms, (std::vector<std::u16string>{form + u"Next", form + u"Fail"}));
+    // The tracer records the failure it was handed as a value.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "get R.Next -> <Recorder>",
+                         "get R.Next.Fail !! error 438: Object doesn't support this property "
+                         "or method",
+                     }));
+  }
+}
+
+TEST(Calls, MemberNamesThatHashAlikeStayApart) {
+  // '@' and '`' differ only in the bit that tells a letter's cases apart, but are no letters.
+  struct Pair : Dispatch<Pair> {
+    static const MemberTable<Pair>& members() {
+      static const auto table = [] {
+        MemberTable<Pair> t;
+        t.get(u"a@", [](Pair&, Arguments&) -> Variant { return std::int32_t{1}; })
+            .get(u"a`", [](Pair&, Arguments&) -> Variant { return std::int32_t{2}; })
+            .get(u"Größe", [](Pair&, Arguments&) -> Variant { return std::int32_t{3}; })
+            .get(u"\u00d7", [](Pair&, Arguments&) -> Variant { return std::int32_t{4}; });
+        return t;
+      }();
+      return table;
+    }
+    std::u16string className() const override { return u"Pair"; }
+  };
+  ObjectRef pair = std::make_shared<Pair>();
+  const std::pair<const char16_t*, std::int32_t> cases[] = {
+      {u"A@", 1}, {u"A`", 2}, {u"GRÖßE", 3}, {u"größe", 3}, {u"\u00d7", 4}, {u"\u00f7", 0}};
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(utf8(name));
+    CallResult result = tryGet(pair, name);
+    if (expected == 0) {
+      ASSERT_TRUE(result.failed());
+      EXPECT_EQ(result.failure().number(), 438);
+    } else {
+      ASSERT_FALSE(result.failed());
+      EXPECT_EQ(result.value().toInt32(), expected);
+    }
+  }
+}
+
+TEST(Steps, AStepOrConditionMayReturnItsFailure) {
+  ObjectRef box = std::make_shared<Box>();
+  auto failure = attempt([&] { return tryGet(box, u"Refused"); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->number(), -2147024809);
+  EXPECT_EQ(failure->description(), u"The specified value is out of range.");
+  EXPECT_FALSE(attempt([&] { return tryGet(box, u"Label"); }));
+
+  const std::pair<const char16_t*, bool> conditions[] = {
+      {u"Refused", true},  // a condition that fails to evaluate counts as true
+      {u"Count", false},   // 0
+      {u"Label", true},    // "box" is no truth value: the conversion fails
+  };
+  for (const auto& [member, holds] : conditions) {
+    SCOPED_TRACE(utf8(member));
+    EXPECT_EQ(conditionHolds([&] { return tryGet(box, member); }), holds);
+  }
+  put(box, u"Count", std::int32_t{-1});
+  EXPECT_TRUE(conditionHolds([&] { return tryGet(box, u"Count"); }));
+}
+
+TEST(Errors, TheTextOfWhatIsTheDescriptionInUtf8) {
+  const AutomationError error(5, u"Größe — 大小");
+  EXPECT_STREQ(error.what(),
+               "Gr\xc3\xb6\xc3\x9f"
+               "e \xe2\x80\x94 \xe5\xa4\xa7\xe5\xb0\x8f");
+  const AutomationError copy = error;
+  EXPECT_STREQ(copy.what(), error.what());
+  EXPECT_STREQ(AutomationError(ErrorNumber::Overflow).what(), "Overflow");
 }

@@ -1,0 +1,128 @@
+// From an OLE drop to the handler's data object, and the drop target that delivers it.
+#include "platform/forms/drop_data_win32.h"
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/native_control_win32.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/twips.h"
+
+namespace plexidune::forms {
+namespace {
+
+bool offers(IDataObject* data, CLIPFORMAT format) {
+  FORMATETC wanted{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  return data->QueryGetData(&wanted) == S_OK;
+}
+
+std::vector<std::u16string> filesOf(IDataObject* data) {
+  std::vector<std::u16string> files;
+  FORMATETC wanted{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (data->GetData(&wanted, &medium) != S_OK) return files;
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+    auto drop = static_cast<HDROP>(medium.hGlobal);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      UINT length = DragQueryFileW(drop, i, nullptr, 0);
+      if (length == 0) continue;
+      std::u16string path(length + 1, u'\0');
+      UINT got = DragQueryFileW(drop, i, reinterpret_cast<wchar_t*>(path.data()), length + 1);
+      path.resize(got);
+      if (!path.empty()) files.push_back(std::move(path));
+    }
+  }
+  ReleaseStgMedium(&medium);
+  return files;
+}
+
+// The box takes a copy or a link of what is dragged, never a move: a file manager asked
+// to move a file onto the box would take it away from its folder.
+DWORD effectFor(const TextBox& box, DWORD allowed) {
+  if (!IsWindowEnabled(box.Parent().Native().hwnd)) return DROPEFFECT_NONE;  // a box is open
+  if (allowed & DROPEFFECT_COPY) return DROPEFFECT_COPY;
+  if (allowed & DROPEFFECT_LINK) return DROPEFFECT_LINK;
+  return DROPEFFECT_NONE;
+}
+
+std::int16_t buttonOf(DWORD keys) {
+  return static_cast<std::int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+                                   ((keys & MK_MBUTTON) ? 4 : 0));
+}
+
+std::int16_t shiftOf(DWORD keys) {
+  return static_cast<std::int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+                                   ((keys & MK_ALT) ? 4 : 0));
+}
+
+class DropTarget final : public IDropTarget {
+ public:
+  explicit DropTarget(TextBox& box) : box_(box) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
+      *object = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL, DWORD* effect) override {
+    keys_ = keys;
+    if (effect) *effect = effectFor(box_, *effect);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL, DWORD* effect) override {
+    keys_ = keys;
+    if (effect) *effect = effectFor(box_, *effect);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                 DWORD* effect) override {
+    DWORD chosen = effect ? effectFor(box_, *effect) : DROPEFFECT_COPY;
+    if (effect) *effect = chosen;
+    if (!data || chosen == DROPEFFECT_NONE) return S_OK;
+    DataObject dropped = DataObjectFrom(data);
+    POINT at{point.x, point.y};
+    ScreenToClient(HandleOf(box_), &at);
+    // The buttons as they were while dragging: at the drop the button is already up.
+    DWORD held = keys | (keys_ & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
+    box_.RaiseOLEDragDrop(dropped, static_cast<std::int32_t>(chosen), buttonOf(held), shiftOf(keys),
+                          PixelsToTwips(at.x), PixelsToTwips(at.y));
+    return S_OK;
+  }
+
+ private:
+  ~DropTarget() = default;
+  TextBox& box_;
+  ULONG references_ = 1;
+  DWORD keys_ = 0;
+};
+
+}  // namespace
+
+DataObject DataObjectFrom(IDataObject* data) {
+  std::vector<std::u16string> files;
+  if (offers(data, CF_HDROP)) files = filesOf(data);
+  bool text = offers(data, CF_UNICODETEXT) || offers(data, CF_TEXT);
+  return DataObject(std::move(files), text);
+}
+
+IDropTarget* MakeDropTarget(TextBox& box) { return new DropTarget(box); }
+
+}  // namespace plexidune::forms

@@ -1,0 +1,25 @@
+// Who may read a file the program makes from another one: no one the original keeps out.
+#pragma once
+
+#include <string_view>
+
+namespace plexidune::scripting {
+
+// While it lives, files that this process creates give the group and others no permission
+// that `original` denies them (and, as always, none that the umask denies). A document
+// pulled from a private presentation stays private. When `original` cannot be examined,
+// nothing changes. The program has one thread, so narrowing the process's umask for the
+// time of a save touches no other work.
+class NewFilesNoMoreOpenThan {
+ public:
+  explicit NewFilesNoMoreOpenThan(std::u16string_view original);
+  NewFilesNoMoreOpenThan(const NewFilesNoMoreOpenThan&) = delete;
+  NewFilesNoMoreOpenThan& operator=(const NewFilesNoMoreOpenThan&) = delete;
+  ~NewFilesNoMoreOpenThan();
+
+ private:
+  bool narrowed_ = false;
+  unsigned previous_ = 0;
+};
+
+}  // namespace plexidune::scripting
