@@ -22,6 +22,7 @@ ready=$prefix/.plexidune-ready
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
+  # Whatever starts here lives on; none of it may keep the lock.
   if [ ! -f "$ready" ]; then
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
@@ -34,14 +35,13 @@ mkdir -p "$(dirname "$prefix")"
         /d "$PLEXIDUNE_WINE_DPI" /f </dev/null >/dev/null 2>&1 9>&-
     fi
     # The registry is written out when the prefix's server ends.
-    "$wineserver" -w 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null 9>&- || true
     touch "$ready"
   fi
   # One server for a whole test run, kept a minute after its last program, with Wine's own
   # processes started from here, away from the program's output: a test's output is
   # complete only when everyone holding it has let go, and these would hold it for seconds.
-  # The server outlives this script: it must not hold the lock's descriptor, or every later
-  # program would wait here for the server's minute to run out.
+  # None of them may keep the lock (descriptor 9), or the next start would wait for them.
   if "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&-; then
     "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
