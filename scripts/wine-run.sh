@@ -40,8 +40,9 @@ mkdir -p "$(dirname "$prefix")"
   # One server for a whole test run, kept a minute after its last program, with Wine's own
   # processes started from here, away from the program's output: a test's output is
   # complete only when everyone holding it has let go, and these would hold it for seconds.
-  if "$wineserver" -p60 </dev/null >/dev/null 2>&1; then
-    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  # Nor do they keep the lock, or every other test would wait for the server's minute.
+  if "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
 exec "$wine" "$@"
