@@ -6,6 +6,7 @@
 
 #include "convert/inputs.h"
 #include "convert/jobs.h"
+#include "convert/office_choice.h"
 #include "convert/options.h"
 #include "convert/report.h"
 #include "convert/run_one.h"
@@ -20,7 +21,14 @@ int main(int argc, char** argv) {
   }
   const Options& options = *parsed.options;
 
-  registerClasses(options.trace);
+  const UnmetChoice unmet = unmetChoice(options);
+  if (unmet.status != 0) {
+    std::fprintf(stderr, "plexidune-convert: %s\n", unmet.message.c_str());
+    return unmet.status;
+  }
+  registerClasses(options);
+  if (const std::string inUse = applicationsInUse(options); !inUse.empty() && !options.quiet)
+    std::printf("%s\n", inUse.c_str());
   Batch batch = collectJobs(options);
   if (!batch.fatal.empty()) {
     std::fprintf(stderr, "plexidune-convert: %s\n", batch.fatal.c_str());

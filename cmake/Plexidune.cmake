@@ -50,9 +50,10 @@ function(plexidune_library name)
   set_property(GLOBAL APPEND PROPERTY PLEXIDUNE_LIBRARIES ${name})
 endfunction()
 
-# plexidune_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
+# plexidune_test(<name> SOURCES ... [DEPS ...] [PROPERTIES ...]): a GoogleTest program
+# registered with CTest, each of its tests with the given test properties.
 function(plexidune_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   if(NOT TARGET GTest::gtest)  # the cross build makes its own from the sources
     find_package(GTest REQUIRED)
   endif()
@@ -70,7 +71,14 @@ function(plexidune_test name)
     PLEXIDUNE_CORPUS_DIR="${root}${PLEXIDUNE_CORPUS_FOLDER}"
     PLEXIDUNE_REFERENCE_DIR="${root}${PROJECT_SOURCE_DIR}/../shared/reference/doc"
     PLEXIDUNE_TEST_DATA_DIR="${root}${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  if(CMAKE_CROSSCOMPILING)
+    # Listing a Windows test program's tests means starting Wine: done when the tests run,
+    # not while building, so a slow first start of Wine cannot fail the build.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 DISCOVERY_MODE PRE_TEST
+      PROPERTIES ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${ARG_PROPERTIES})
+  endif()
 endfunction()
 
 # The arrows that must never exist, as rules on library names: a library whose name matches

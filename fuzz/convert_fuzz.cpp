@@ -2,7 +2,9 @@
 // presentation, our presentation program opens it, the conversion run walks it through
 // automation and our word processor saves the document beside it, exactly as
 // plexidune-convert does. Whatever the bytes, the run must end with its closing message; a
-// run that says it is done must have left a document, and no run may leave anything else.
+// run that says it is done must have left a Word document, one that could not read its
+// presentation none, and no run may leave anything else.
+// Built as all_text_fuzz, it makes the converter's fuller walk (--all-text) instead.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "formats/cfb/compound_file_reader.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/text.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/scripting/file_system_object.h"
 #include "shared/module1.h"
 
@@ -108,12 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   PresentationPath = automation::utf16(presentation.string());
   conversion::LaunchApplications();
+  const bool unread = conversion::OpenFailure.has_value();
   QuietHost host;
+#ifdef PLEXIDUNE_FUZZ_ALL_TEXT
+  conversion::ConvertAllText(host);
+#else
   conversion::ConvertSlides(host);
+#endif
 
   if (host.messages != 1) fault("the run did not end with exactly one closing message");
   std::error_code ec;
   if (host.done) checkDocument(document);
+  if (unread && fs::exists(document))
+    fault("a presentation that could not be read left a document");
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path() != presentation && entry.path() != document)
       fault(("the run left " + entry.path().filename().string()).c_str());
@@ -124,8 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WordApp.reset();
   PowerPointApp.reset();
   CurrentShape.reset();
+  SlideIndex = 0;
   OutputPath.clear();
   conversion::OpenFailure.reset();
+  // A table of this input must never be pasted into the next one's document.
+  clipboard::setContent({});
   fs::remove(document, ec);
   return 0;
 }

@@ -17,6 +17,8 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_
   -DPLEXIDUNE_TESTS=$tests >/dev/null
 cmake --build build-windows -j "$jobs"
 if [ "$mode" = test ]; then
+  # The prefix is made once, before the tests start Wine many times at once.
+  scripts/wine-run.sh "$PWD/build-windows/wine-prefix" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
   # The window's tests draw real windows: one X server with a window manager for the run
   # (Wine waits for a window manager's answer when a window goes, without one).
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -9,7 +9,7 @@
 set -euo pipefail
 prefix=$1
 shift
-export WINEPREFIX=$prefix WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: the programs need neither; without this the first start asks to
 # download them.
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
@@ -22,25 +22,26 @@ ready=$prefix/.plexidune-ready
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
+  # Whatever starts here lives on; none of it may keep the lock.
   if [ ! -f "$ready" ]; then
-    "$wine" wineboot --init </dev/null >/dev/null 2>&1
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
     for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2'; do
       "$wine" reg add "$link" /v "$face" /t REG_MULTI_SZ \
-        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f </dev/null >/dev/null 2>&1
+        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f </dev/null >/dev/null 2>&1 9>&-
     done
     if [ -n "${PLEXIDUNE_WINE_DPI:-}" ]; then
       "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-        /d "$PLEXIDUNE_WINE_DPI" /f </dev/null >/dev/null 2>&1
+        /d "$PLEXIDUNE_WINE_DPI" /f </dev/null >/dev/null 2>&1 9>&-
     fi
     # The registry is written out when the prefix's server ends.
-    "$wineserver" -w 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null 9>&- || true
     touch "$ready"
   fi
   # One server for a whole test run, kept a minute after its last program, with Wine's own
   # processes started from here, away from the program's output: a test's output is
   # complete only when everyone holding it has let go, and these would hold it for seconds.
-  # Nor do they keep the lock, or every other test would wait for the server's minute.
+  # None of them may keep the lock (descriptor 9), or the next start would wait for them.
   if "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&-; then
     "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi

@@ -1,5 +1,5 @@
 // The jobs in worker processes. Each worker is forked from a parent that runs no
-// presentation itself, takes one job at a time through its command pipe, and after each run
+// presentation itself, takes one job at a time through its command socket, and after each run
 // clears what the run left (endProgram), so every run starts from the state a new process
 // has. A run that crashes takes only its own worker, and with it its own deck: the parent
 // reports that deck and starts another worker for the rest.
@@ -40,6 +40,7 @@ namespace {
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
 // the bytes. A job's frames end with its closing.
 enum Kind : char {
+  kStarted = 's',      // the worker has taken the job it was sent
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
   kRunOver = 'r',      // the run needs its place no more: the document is written
@@ -146,7 +147,7 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   if (::getppid() != parentPid) ::raise(SIGTERM);
 }
 
-// A worker's life: a job index from the command pipe, its run, its frames; until the pipe
+// A worker's life: a job index from the command socket, its run, its frames; until the socket
 // closes.
 [[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames) {
   signal(SIGPIPE, SIG_DFL);
@@ -165,6 +166,7 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   std::uint32_t index = 0;
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
     if (index >= batch.jobs.size()) break;
+    sendFrame(frames, kStarted, {});
     placeGiven = false;
     const RunEnd end = runOne(batch.jobs[index], options, sink);
     endProgram();
@@ -235,9 +237,10 @@ struct Progress {
 
 struct Worker {
   pid_t pid = -1;
-  int commands = -1;  // the parent's end of the command pipe
-  int frames = -1;    // the parent's end of the frame pipe
-  long job = -1;      // the job it runs, or -1 when idle
+  int commands = -1;     // the parent's end of the command socket
+  int frames = -1;       // the parent's end of the frame pipe
+  long job = -1;         // the job it runs, or -1 when idle
+  bool started = false;  // it has said it took the job
   bool holdsPlace = false;
   std::string pending;  // bytes of an incomplete frame
 };
@@ -322,10 +325,11 @@ class Pool {
   }
 
   void assign() {
-    while (places_ < options_.jobs && next_ < jobs_.size()) {
-      const std::size_t i = next_;
+    while (places_ < options_.jobs && (!retries_.empty() || next_ < jobs_.size())) {
+      const bool retry = !retries_.empty();
+      const std::size_t i = retry ? retries_.front() : next_;
       const Job& job = batch_.jobs[i];
-      if (!job.refusal.empty()) {
+      if (!retry && !job.refusal.empty()) {
         jobs_[i].finished = true;
         jobs_[i].closing = failureMessage(job.name, job.refusal);
         ++next_;
@@ -341,9 +345,13 @@ class Pool {
         continue;
       }
       w->job = static_cast<long>(i);
+      w->started = false;
       w->holdsPlace = true;
       ++places_;
-      ++next_;
+      if (retry)
+        retries_.pop_front();
+      else
+        ++next_;
     }
   }
 
@@ -416,6 +424,9 @@ class Pool {
       if (w.job < 0) continue;  // nothing is expected of an idle worker
       Progress& p = jobs_[static_cast<std::size_t>(w.job)];
       switch (kind) {
+        case kStarted:
+          w.started = true;
+          break;
         case kOut:
         case kErr:
           p.texts.emplace_back(kind == kErr, std::move(payload));
@@ -447,7 +458,11 @@ class Pool {
     ::close(w.frames);
     const int status = reap(w.pid);
     releasePlace(w);
-    if (w.job >= 0) {
+    if (w.job >= 0 && !w.started && !retried_.contains(static_cast<std::size_t>(w.job))) {
+      // Gone before it took the job: the deck is not to blame, another worker takes it.
+      retried_.insert(static_cast<std::size_t>(w.job));
+      retries_.push_back(static_cast<std::size_t>(w.job));
+    } else if (w.job >= 0) {
       Progress& p = jobs_[static_cast<std::size_t>(w.job)];
       p.finished = true;
       p.converted = false;
@@ -555,6 +570,8 @@ class Pool {
   Report& report_;
   std::vector<Progress> jobs_;
   std::vector<Worker> workers_;
+  std::deque<std::size_t> retries_;  // jobs whose worker ended before taking them
+  std::set<std::size_t> retried_;
   std::size_t maxWorkers_ = 1;
   std::size_t next_ = 0;   // the next job to start
   std::size_t shown_ = 0;  // the first job not wholly shown

@@ -39,6 +39,11 @@ const char kUsage[] =
     "                        slide's comments as \"Author: text\" (after its notes, headed\n"
     "                        WordsFromComments with --markers)\n"
     "      --trace           write the whole automation conversation to standard error\n"
+    "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
+    "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
+    "                        ones where both are, else Plexidune's own; the default). On\n"
+    "                        Windows the first line says which a run uses; elsewhere there\n"
+    "                        are only Plexidune's own\n"
     "  -h, --help            show this text\n"
     "      --version         show the version\n"
     "\n"
@@ -47,7 +52,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText };
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -65,6 +70,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"markers", no_argument, nullptr, kMarkers},
       {"all-text", no_argument, nullptr, kAllText},
       {"trace", no_argument, nullptr, kTrace},
+      {"office", required_argument, nullptr, kOffice},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -106,6 +112,18 @@ Parsed parseCommandLine(int argc, char** argv) {
       case kTrace:
         o.trace = true;
         break;
+      case kOffice: {
+        const std::string which = optarg;
+        if (which == "auto")
+          o.office = Office::Auto;
+        else if (which == "installed")
+          o.office = Office::Installed;
+        else if (which == "own")
+          o.office = Office::Own;
+        else
+          return usageError("--office takes auto, installed or own, not \"" + which + "\"");
+        break;
+      }
       case kAllText:
         o.allText = true;
         break;

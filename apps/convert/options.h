@@ -7,6 +7,10 @@
 
 namespace plexidune::convert {
 
+// Which Word and PowerPoint a run drives: the installed ones where both are registered,
+// else Plexidune's own (Auto); only the installed ones; only Plexidune's own.
+enum class Office { Auto, Installed, Own };
+
 struct Options {
   bool markers = false;
   bool allText = false;  // also the texts inside groups, on the master, in the comments
@@ -17,6 +21,7 @@ struct Options {
   std::vector<std::string> filesFrom;  // lists of names; "-" is standard input
   std::vector<std::string> operands;   // presentations and, with recursive, folders
   unsigned jobs = 0;                   // 0: one per processor the program may use
+  Office office = Office::Auto;
 };
 
 // What the command line amounts to: options to run with, or an exit status and the text

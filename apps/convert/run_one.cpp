@@ -5,6 +5,7 @@
 #include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "convert/office_choice.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "office/word/save_location.h"
@@ -86,11 +87,12 @@ void traceClasses() {
 
 }  // namespace
 
-void registerClasses(bool trace) {
+void registerClasses(const Options& options) {
   scripting::registerFileSystemObject();
   powerpoint::registerPowerPoint();
   word::registerWord();
-  if (trace) traceClasses();
+  chooseApplications(options);
+  if (options.trace) traceClasses();
 }
 
 std::string shownName(const std::string& name) { return utf8(readable(pathUtf16(name))); }
@@ -140,6 +142,7 @@ void endProgram() {
   SlideIndex = 0;
   OutputPath.clear();
   conversion::OpenFailure.reset();
+  conversion::OpenedPresentationPath.clear();
   word::saveLocation = nullptr;
   // The clipboard a new process would find: a table of this deck must never be pasted
   // into the next one's document.

@@ -14,9 +14,9 @@ namespace plexidune::convert {
 // Where a run's words go: `error` false for standard output, true for standard error.
 using MessageSink = std::function<void(bool error, const std::string& text)>;
 
-// Registers the classes CreateObject makes; with `trace`, wraps them in tracers that write
-// to the sink of the run in progress (and nowhere outside a run).
-void registerClasses(bool trace);
+// Registers the classes CreateObject makes, from where --office says; with --trace, wraps
+// them in tracers that write to the sink of the run in progress (and nowhere outside a run).
+void registerClasses(const Options& options);
 
 // How a run ended: its closing message (for standard output when it converted, for standard
 // error with the file's name when not), held back from the sink so that the caller can show

@@ -17,6 +17,7 @@
 #include "platform/automation/com/object_dispatch.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
+#include "platform/clipboard/desktop_clipboard.h"
 
 int plexidune_utf8_main(int argc, char** argv);
 
@@ -26,12 +27,15 @@ using namespace plexidune;
 using namespace plexidune::automation;
 
 const char kUsage[] =
-    "usage: plexidune-office /RegServer | /UnregServer | /Automation\n"
+    "usage: plexidune-office /RegServer [/AllUsers] | /UnregServer [/AllUsers] | /Automation\n"
     "\n"
     "Plexidune's own Word and PowerPoint as an automation server.\n"
     "  /RegServer    register them for the current user as \"Plexidune.Word\" and\n"
     "                \"Plexidune.PowerPoint\"\n"
     "  /UnregServer  remove that registration\n"
+    "  /AllUsers     register or remove them for every user instead (an administrator's\n"
+    "                task; under Wine, whose COM does not read a user's own classes, the\n"
+    "                only registration COM sees)\n"
     "  /Automation   serve them (COM starts the server so); it ends when its last object\n"
     "                is released\n";
 
@@ -66,11 +70,11 @@ std::u16string programPath() {
   }
 }
 
-int registerAll() {
+int registerAll(com::Scope scope) {
   const std::u16string path = programPath();
   for (const auto& c : kClasses) {
     std::u16string error;
-    if (!com::registerServer(c.registration, path, error)) {
+    if (!com::registerServer(c.registration, path, scope, error)) {
       std::fprintf(stderr, "plexidune-office: cannot register %s: %s\n",
                    utf8(c.registration.progId).c_str(), utf8(error).c_str());
       return 1;
@@ -80,10 +84,10 @@ int registerAll() {
   return 0;
 }
 
-int unregisterAll() {
+int unregisterAll(com::Scope scope) {
   int status = 0;
   for (const auto& c : kClasses) {
-    if (com::unregisterServer(c.registration)) {
+    if (com::unregisterServer(c.registration, scope)) {
       std::printf("Unregistered %s\n", utf8(c.registration.progId).c_str());
     } else {
       std::fprintf(stderr, "plexidune-office: cannot remove the registration of %s\n",
@@ -113,6 +117,9 @@ int serve() {
   }
   word::registerWord();
   powerpoint::registerPowerPoint();
+  // A table PowerPoint copies goes onto the Windows clipboard, where Word (in this server or
+  // another program) pastes it from.
+  clipboard::InstallDesktopBackend();
   com::setServerLock({acquire, release});
 
   std::vector<DWORD> cookies;
@@ -133,27 +140,39 @@ int serve() {
 
   // Started by hand, or by a client that gave up before asking: nobody will come.
   const UINT_PTR idle = SetTimer(nullptr, 0, 60000, nullptr);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == idle) {
-      KillTimer(nullptr, idle);
-      if (!servedAny) break;
-      continue;
+  bool revoked = false;
+  for (;;) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == idle) {
+        KillTimer(nullptr, idle);
+        if (!servedAny) PostQuitMessage(0);
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (!revoked) {
+      for (DWORD cookie : cookies) CoRevokeClassObject(cookie);
+      revoked = true;
+    }
+    // A client may have been handed an object while the server was closing (revoking waits,
+    // and takes calls while it waits): those are served to their end before the server ends.
+    if (com::liveInterfaces() == 0) break;
   }
-  for (DWORD cookie : cookies) CoRevokeClassObject(cookie);
   return 0;
 }
 
 }  // namespace
 
 int plexidune_utf8_main(int argc, char** argv) {
+  com::Scope scope = com::Scope::CurrentUser;
+  for (int i = 1; i < argc; ++i)
+    if (isSwitch(argv[i], "AllUsers")) scope = com::Scope::AllUsers;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (isSwitch(arg, "RegServer")) return registerAll();
-    if (isSwitch(arg, "UnregServer")) return unregisterAll();
+    if (isSwitch(arg, "RegServer")) return registerAll(scope);
+    if (isSwitch(arg, "UnregServer")) return unregisterAll(scope);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

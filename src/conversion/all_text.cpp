@@ -10,7 +10,6 @@
 #include <string>
 
 #include "conversion/convert_slides.h"
-#include "conversion/launch.h"
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
@@ -49,15 +48,16 @@ std::optional<std::int32_t> Number(const ObjectRef& object, std::u16string_view 
 void ForEach(const std::function<Variant()>& collection,
              const std::function<void(const ObjectRef&)>& visit) {
   std::shared_ptr<Enumerator> items;
-  if (attempt([&] { items = enumerate(collection().toObject()); })) return;
+  auto enumerationFailure = attempt([&] { items = enumerate(collection().toObject()); });
+  if (enumerationFailure) return;
   for (;;) {
     std::optional<Variant> item;
     ObjectRef object;
-    if (attempt([&] {
-          item = items->next();
-          if (item) object = item->toObject();
-        }))
-      return;
+    auto advanceFailure = attempt([&] {
+      item = items->next();
+      if (item) object = item->toObject();
+    });
+    if (advanceFailure) return;
     if (!item) return;
     visit(object);
   }
@@ -143,19 +143,6 @@ bool Checked(RunHost& host) {
   return Holds([&] { return host.Check1Value() == 1; });
 }
 
-std::u16string ClosingMessage(const std::optional<AutomationError>& saveFailure,
-                              bool hadWordProcessor) {
-  std::u16string message;
-  if (OpenFailure) message = u"The presentation could not be read: " + *OpenFailure;
-  if (saveFailure) {
-    if (!message.empty()) message += u"\r\n";
-    message += u"The document was not saved: ";
-    message +=
-        hadWordProcessor ? saveFailure->description() : u"the word processor could not be started.";
-  }
-  return message.empty() ? std::u16string(kAllDone) : message;
-}
-
 }  // namespace
 
 void ConvertAllText(RunHost& host) {
@@ -176,15 +163,7 @@ void ConvertAllText(RunHost& host) {
     if (Checked(host)) Type(u"\r\n\r\nWordsFromComments\r\n\r\n");
     WriteComments(slide);
   }
-  OutputPath = PresentationPath + u".Plexidune.doc";
-  const bool hadWordProcessor = static_cast<bool>(WordApp);
-  auto saveFailure = attempt(
-      [] { call(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")}); });
-  PowerPointApp.reset();
-  WordApp.reset();
-  host.SetLabel1Width(host.Label1Width() + 450);
-  host.MsgBox(ClosingMessage(saveFailure, hadWordProcessor));
-  host.End();
+  SaveAndEnd(host);
 }
 
 }  // namespace plexidune::conversion

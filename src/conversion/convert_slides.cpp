@@ -143,6 +143,10 @@ void ConvertSlides(RunHost& host) {
       break;
   }
   attempt([] { put(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
+  SaveAndEnd(host);
+}
+
+void SaveAndEnd(RunHost& host) {
   // The document is named after the presentation the run walked, which is not always the
   // one in PresentationPath (a drop during the wait changes that); and when no presentation
   // was ever opened there is nothing to save, and an earlier document of that name stays.

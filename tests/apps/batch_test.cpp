@@ -321,6 +321,34 @@ TEST_F(BatchTest, TracesOfParallelRunsComeWholeAndInOrder) {
   EXPECT_EQ(order, names);
 }
 
+// A run that crashes takes only its worker, and with it its own deck: the parent reports that
+// deck with the signal, and another worker converts the rest.
+TEST_F(BatchTest, AWorkerKilledMidRunCostsOnlyItsOwnDeck) {
+  copy(kFixture, "a.ppt");
+  copy(kFixture, "c.ppt");
+  // Long enough (thousands of slides) for its run to be still going when the kill comes.
+  ASSERT_EQ(run(std::string(PLEXIDUNE_MAKE_DECK) + " 20000 " + quote(dir_ / "big.ppt")).status, 0);
+  const Outcome o =
+      run("cd " + quote(dir_) + " && { " + kConverter +
+          " -j1 a.ppt big.ppt c.ppt >out.txt 2>err.txt & pid=$!; "
+          "for i in $(seq 1000); do grep -q '^\\[2/3\\]' out.txt && break; sleep 0.01; done; "
+          "for child in $(cat /proc/$pid/task/$pid/children); do kill -9 $child; done; "
+          "wait $pid; echo $?; }");
+  std::ifstream out(dir_ / "out.txt"), err(dir_ / "err.txt");
+  const std::string outText(std::istreambuf_iterator<char>(out), {});
+  const std::string errText(std::istreambuf_iterator<char>(err), {});
+  EXPECT_EQ(o.out, "1\n") << errText;
+  EXPECT_EQ(lines(outText),
+            (std::vector<std::string>{"[1/3] a.ppt", "OK,All Done.", "[2/3] big.ppt", "[3/3] c.ppt",
+                                      "OK,All Done."}));
+  EXPECT_NE(errText.find("plexidune-convert: big.ppt: the conversion stopped with signal 9"),
+            std::string::npos)
+      << errText;
+  EXPECT_NE(errText.find("2 converted, 1 failed"), std::string::npos) << errText;
+  expectWholeDocument(dir_ / "a.ppt.Plexidune.doc");
+  expectWholeDocument(dir_ / "c.ppt.Plexidune.doc");
+}
+
 TEST_F(BatchTest, TwoPresentationsNeverShareOneDocument) {
   fs::create_directories(dir_ / "a");
   fs::create_directories(dir_ / "b");

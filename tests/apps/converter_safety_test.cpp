@@ -104,11 +104,11 @@ bool canBecomeUnprivileged() {
 class ConverterSafety : public ConverterTest {
  protected:
   // Runs the converter on `ppt` from inside the scratch folder, under the umask given.
-  Outcome convert(const fs::path& ppt, const std::string& umask = "022",
-                  bool unprivileged = false) {
-    std::string command = kConverter + " " + quote(ppt);
+  Outcome convert(const fs::path& ppt, const std::string& umask = "022", bool unprivileged = false,
+                  const std::string& options = "") {
+    std::string command = kConverter + " " + options + quote(ppt);
     if (unprivileged && ::geteuid() == 0)
-      command = kBecomeNobody + stagedConverter() + " " + quote(ppt);
+      command = kBecomeNobody + stagedConverter() + " " + options + quote(ppt);
     return run("cd " + quote(dir_) + " && umask " + umask + " && " + command);
   }
 };
@@ -116,7 +116,7 @@ class ConverterSafety : public ConverterTest {
 }  // namespace
 
 // However the presentation fails to be read, no document is written for it and an earlier
-// one of that name stays byte for byte.
+// one of that name stays byte for byte; by the fuller walk too.
 TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne) {
   const struct {
     const char* name;
@@ -131,13 +131,21 @@ TEST_F(ConverterSafety, AnUnreadPresentationLeavesNoDocumentAndKeepsAnEarlierOne
        "damaged"},
       {"pipe.ppt", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "pipe"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [c, options] : {std::pair{cases[0], ""},
+                                   {cases[1], ""},
+                                   {cases[2], ""},
+                                   {cases[3], ""},
+                                   {cases[4], ""},
+                                   {cases[0], "--all-text "},
+                                   {cases[3], "--all-text "}}) {
+    SCOPED_TRACE(std::string(options) + c.name);
     const fs::path ppt = dir_ / c.name;
+    std::error_code ec;
+    fs::remove(ppt, ec);
     c.make(ppt);
     const fs::path doc = dir_ / (std::string(c.name) + ".Plexidune.doc");
     writeFile(doc, "a document converted earlier");
-    const Outcome o = convert(ppt);
+    const Outcome o = convert(ppt, "022", false, options);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find(c.name), std::string::npos) << o.err;

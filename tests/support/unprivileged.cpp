@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,10 +87,12 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
 // A temporary folder removed with everything in it, whoever wrote there.
 class StagingFolder {
  public:
-  StagingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "plexidune-unprivileged-XXXXXX").string();
+  explicit StagingFolder(const fs::path& base) {
+    std::string pattern = (base / "plexidune-unprivileged-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
   ~StagingFolder() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
@@ -124,32 +127,56 @@ UnprivilegedRun runCurrentTestUnprivileged() {
   const std::vector<std::string> asNobody = {*setpriv, "--reuid=" + uid, "--regid=" + gid,
                                              "--clear-groups", "--"};
 
-  StagingFolder staging;
-  if (staging.path().empty()) return {Outcome::Failed, "no temporary folder for the run"};
-  const fs::path program = staging.path() / "test-program";
-  const fs::path data = staging.path() / "data";
-  const fs::path scratch = staging.path() / "tmp";
-  const fs::path report = scratch / "report.xml";
-  std::error_code ec;
-  fs::copy_file("/proc/self/exe", program, ec);
-  if (!ec) fs::copy(dataFolder(), data, fs::copy_options::recursive, ec);
-  if (!ec) fs::create_directory(scratch, ec);
-  if (ec) return {Outcome::Failed, "could not stage the run as \"nobody\": " + ec.message()};
-  // The copies stay root's and readable; only the scratch folder is the user's own.
-  ::chmod(staging.path().c_str(), 0755);
-  ::chmod(program.c_str(), 0755);
-  if (::chown(scratch.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
-    return {Outcome::Failed, "could not hand the scratch folder to \"nobody\": " +
-                                 std::string(std::strerror(errno))};
-
-  std::vector<std::string> probe = asNobody;
-  probe.push_back(program.string());
-  probe.push_back("--gtest_list_tests");
-  probe.push_back("--gtest_filter=-*");
-  if (runAndWait(probe, environmentWith({}), scratch) != 0)
+  const auto trueProgram = findProgram("true");
+  if (!trueProgram) return {Outcome::Unavailable, "running as root, and there is no true(1)"};
+  std::vector<std::string> canSwitch = asNobody;
+  canSwitch.push_back(*trueProgram);
+  if (runAndWait(canSwitch, environmentWith({}), "/") != 0)
     return {Outcome::Unavailable,
-            "running as root, and this machine does not let setpriv "
-            "switch to \"nobody\""};
+            "running as root, and this machine does not let setpriv switch to \"nobody\""};
+
+  // The copy goes where "nobody" can run a program: the first temporary folder that is not
+  // mounted without execution.
+  std::unique_ptr<StagingFolder> staging;
+  std::string tried;
+  std::vector<fs::path> bases{fs::temp_directory_path(), "/var/tmp", "/dev/shm"};
+  for (const fs::path& base : bases) {
+    if (!fs::is_directory(base)) continue;
+    tried += (tried.empty() ? "" : ", ") + base.string();
+    auto candidate = std::make_unique<StagingFolder>(base);
+    if (candidate->path().empty()) continue;
+    const fs::path program = candidate->path() / "test-program";
+    const fs::path data = candidate->path() / "data";
+    const fs::path scratch = candidate->path() / "tmp";
+    std::error_code ec;
+    fs::copy_file("/proc/self/exe", program, ec);
+    if (!ec) fs::copy(dataFolder(), data, fs::copy_options::recursive, ec);
+    if (!ec) fs::create_directory(scratch, ec);
+    if (ec) return {Outcome::Failed, "could not stage the run as \"nobody\": " + ec.message()};
+    // The copies stay root's and readable; only the scratch folder is the user's own.
+    ::chmod(candidate->path().c_str(), 0755);
+    ::chmod(program.c_str(), 0755);
+    if (::chown(scratch.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+      return {Outcome::Failed, "could not hand the scratch folder to \"nobody\": " +
+                                   std::string(std::strerror(errno))};
+    std::vector<std::string> probe = asNobody;
+    probe.push_back(program.string());
+    probe.push_back("--gtest_list_tests");
+    probe.push_back("--gtest_filter=-*");
+    if (runAndWait(probe, environmentWith({}), scratch) == 0) {
+      staging = std::move(candidate);
+      break;
+    }
+  }
+  if (!staging)
+    return {Outcome::Unavailable,
+            "running as root, and \"nobody\" cannot run a copy of the "
+            "test program in any temporary folder (tried " +
+                tried + ")"};
+  const fs::path program = staging->path() / "test-program";
+  const fs::path data = staging->path() / "data";
+  const fs::path scratch = staging->path() / "tmp";
+  const fs::path report = scratch / "report.xml";
 
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::vector<std::string> arguments = asNobody;

@@ -120,12 +120,9 @@ Style defaultParagraphFont() {
 Style tableNormal() {
   constexpr std::uint32_t kTwips = 3;  // unit of a preferred width
   auto padding = [](std::uint8_t sides, std::uint16_t twips) {
-    return std::vector<std::uint8_t>{0,
-                                     1,
-                                     sides,
-                                     kTwips,
-                                     static_cast<std::uint8_t>(twips),
-                                     static_cast<std::uint8_t>(twips >> 8)};
+    std::vector<std::uint8_t> operand{0, 1, sides, kTwips};
+    appendLittleEndian(operand, twips);
+    return operand;
   };
   constexpr std::uint8_t kTopAndBottom = 0x05, kLeftAndRight = 0x0A;
   Grpprl tap;

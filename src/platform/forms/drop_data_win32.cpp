@@ -114,7 +114,124 @@ class DropTarget final : public IDropTarget {
   DWORD keys_ = 0;
 };
 
+// The window's own drop target hands a drag on to the target of the control under it.
+// Windows' OLE finds the control's target by itself; Wine's desktop drops (XDND) look at the
+// top-level window alone, so without this they would never reach the path box.
+class FormDropTarget final : public IDropTarget {
+ public:
+  explicit FormDropTarget(HWND form) : form_(form) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
+      *object = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
+                                      DWORD* effect) override {
+    hold(data);
+    return over(keys, point, effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override {
+    return over(keys, point, effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override {
+    moveTo(nullptr, 0, {0, 0}, nullptr);
+    hold(nullptr);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                 DWORD* effect) override {
+    hold(data);
+    IDropTarget* target = targetAt(point);
+    if (target != current_) {
+      DWORD entering = effect ? *effect : DROPEFFECT_COPY;
+      moveTo(target, keys, point, &entering);
+    }
+    HRESULT result = S_OK;
+    if (current_) {
+      result = current_->Drop(data, keys, point, effect);
+      current_->Release();
+      current_ = nullptr;
+    } else if (effect) {
+      *effect = DROPEFFECT_NONE;
+    }
+    hold(nullptr);
+    return result;
+  }
+
+ private:
+  ~FormDropTarget() {
+    if (current_) current_->Release();
+    hold(nullptr);
+  }
+
+  IDropTarget* targetAt(POINTL point) const {
+    POINT at{point.x, point.y};
+    ScreenToClient(form_, &at);
+    HWND child = ChildWindowFromPointEx(form_, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    NativeControl* native = child && child != form_ ? NativeOf(child) : nullptr;
+    return native ? native->dropTarget : nullptr;
+  }
+
+  // Leaves the control the drag was over and enters the one it is over now.
+  void moveTo(IDropTarget* target, DWORD keys, POINTL point, DWORD* effect) {
+    if (current_) {
+      current_->DragLeave();
+      current_->Release();
+      current_ = nullptr;
+    }
+    if (target && data_) {
+      current_ = target;
+      current_->AddRef();
+      current_->DragEnter(data_, keys, point, effect);
+    }
+  }
+
+  HRESULT over(DWORD keys, POINTL point, DWORD* effect) {
+    IDropTarget* target = targetAt(point);
+    if (target != current_) {
+      moveTo(target, keys, point, effect);
+    } else if (current_) {
+      current_->DragOver(keys, point, effect);
+    }
+    if (!current_ && effect) *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+
+  void hold(IDataObject* data) {
+    if (data) data->AddRef();
+    if (data_) data_->Release();
+    data_ = data;
+  }
+
+  HWND form_;
+  ULONG references_ = 1;
+  IDataObject* data_ = nullptr;
+  IDropTarget* current_ = nullptr;
+};
+
 }  // namespace
+
+void RegisterFormDropTarget(NativeControl& form) {
+  if (form.dropTarget) return;
+  IDropTarget* target = new FormDropTarget(form.hwnd);
+  if (SUCCEEDED(RegisterDragDrop(form.hwnd, target)))
+    form.dropTarget = target;
+  else
+    target->Release();
+}
 
 DataObject DataObjectFrom(IDataObject* data) {
   std::vector<std::u16string> files;

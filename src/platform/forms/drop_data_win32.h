@@ -22,4 +22,9 @@ DataObject DataObjectFrom(IDataObject* data);
 // OLEDragDrop.
 IDropTarget* MakeDropTarget(TextBox& box);
 
+struct NativeControl;
+// Registers the form's window as a drop target that hands each drag on to the control
+// under it; once per form.
+void RegisterFormDropTarget(NativeControl& form);
+
 }  // namespace plexidune::forms

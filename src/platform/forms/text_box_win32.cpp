@@ -2,6 +2,7 @@
 // drag and drop, registered for the box while it has a handler.
 #include "platform/forms/drop_data_win32.h"
 #include "platform/forms/event.h"
+#include "platform/forms/form.h"
 #include "platform/forms/native_control_win32.h"
 #include "platform/forms/text_box.h"
 
@@ -47,6 +48,7 @@ void TextBox::OnOLEDragDrop(DragDropHandler handler) {
       native.dropTarget = target;
     else
       target->Release();
+    RegisterFormDropTarget(Parent().Native());
   } else if (!dragDrop_ && native.dropTarget) {
     RevokeDragDrop(native.hwnd);
     native.dropTarget->Release();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "compound_file_builder.h"
@@ -135,6 +136,45 @@ TEST(CompoundFileReader, TellsOtherFilesApart) {
     auto reader = CompoundFileReader::open(bytes);
     ASSERT_FALSE(reader.ok());
     EXPECT_EQ(reader.error().code, static_cast<int>(c.expected)) << reader.error().message;
+    // The header alone is refused the same way.
+    auto reach =
+        CompoundFileReader::reachableSize(bytes.first(std::min<std::size_t>(512, bytes.size())));
+    ASSERT_FALSE(reach.ok());
+    EXPECT_EQ(reach.error().code, static_cast<int>(c.expected)) << reach.error().message;
+  }
+}
+
+// What a caller reads from disk: the bytes the header says the allocation table reaches.
+// They hold every stream, and whatever lies past them is never looked at.
+TEST(CompoundFileReader, EverythingLiesWithinTheReachTheHeaderGives) {
+  struct Case {
+    const char* what;
+    int version;
+    std::size_t size;
+  } cases[] = {
+      {"512-byte sectors", 3, 70000},
+      {"4096-byte sectors", 4, 70000},
+      {"a FAT listed in DIFAT sectors", 3, 8 * 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CompoundFileBuilder builder(c.version);
+    builder.addStream(0, u"Small", pattern(100, 1));
+    builder.addStream(0, u"Large", pattern(c.size, 2), true);
+    auto file = builder.build();
+    auto reach = CompoundFileReader::reachableSize(span(file).first(512));
+    ASSERT_TRUE(reach.ok()) << reach.error().message;
+    ASSERT_GE(*reach, file.size());
+
+    auto longer = file;
+    longer.resize(static_cast<std::size_t>(*reach) + 100000, std::byte{0xAB});
+    for (Bytes bytes :
+         {span(file).first(std::min<std::size_t>(*reach, file.size())), span(longer)}) {
+      auto reader = CompoundFileReader::open(bytes);
+      ASSERT_TRUE(reader.ok()) << reader.error().message;
+      EXPECT_EQ(contents(*reader, u"Small"), pattern(100, 1));
+      EXPECT_EQ(contents(*reader, u"Large"), pattern(c.size, 2));
+    }
   }
 }
 

@@ -137,6 +137,33 @@ TEST_F(FormsWin32Test, ABoxRegistersForDropsOnlyWithAHandlerAndNotWhileItsWindow
   box.OnOLEDragDrop(
       [&](DataObject&, std::int32_t&, std::int16_t, std::int16_t, float, float) { ++drops; });
   EXPECT_TRUE(for_tests::AcceptsDrops(box));
+  // Registered with OLE itself, where the desktop's drops look for it.
+  IDropTarget* other = box.Native().dropTarget;
+  EXPECT_EQ(RegisterDragDrop(HandleOf(box), other), DRAGDROP_E_ALREADYREGISTERED);
+  // Drops that reach the window itself (Wine's desktop drops do) go on to the control under
+  // the pointer; elsewhere on the window they are refused.
+  box.Move(120, 600, 2535, 270);
+  IDropTarget* window = form.Native().dropTarget;
+  ASSERT_NE(window, nullptr);
+  RECT r{};
+  GetWindowRect(HandleOf(box), &r);
+  for (auto [point, taken] :
+       {std::pair{POINTL{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, true},
+        std::pair{POINTL{r.right + 40, r.bottom + 40}, false}}) {
+    IDataObject* data =
+        for_tests::MakeDataObject({{CF_HDROP, for_tests::FileList({u"C:\\a.ppt"})}});
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    window->DragEnter(data, MK_LBUTTON, point, &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    window->DragOver(MK_LBUTTON, point, &effect);
+    EXPECT_EQ(effect, taken ? DWORD{DROPEFFECT_COPY} : DWORD{DROPEFFECT_NONE});
+    effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    window->Drop(data, 0, point, &effect);
+    data->Release();
+    EXPECT_EQ(effect, taken ? DWORD{DROPEFFECT_COPY} : DWORD{DROPEFFECT_NONE});
+  }
+  EXPECT_EQ(drops, 1) << "the drop over the box reached it, the one beside it did not";
+  drops = 0;
   // A message box of the program disables its window: no drop lands behind it.
   EnableWindow(HandleOf(form), FALSE);
   EXPECT_FALSE(for_tests::DropFiles(box, {"/a.ppt"}));

@@ -68,11 +68,19 @@ std::wstring guidText(const CLSID& clsid) {
   return text;
 }
 
-// Writes the default value of HKCU\Software\Classes\<key>, making the key.
-LSTATUS setDefault(const std::wstring& key, const std::wstring& value) {
+HKEY rootOf(Scope scope) {
+  return scope == Scope::AllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+std::u16string rootName(Scope scope) {
+  return scope == Scope::AllUsers ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
+}
+
+// Writes the default value of <root>\Software\Classes\<key>, making the key.
+LSTATUS setDefault(Scope scope, const std::wstring& key, const std::wstring& value) {
   HKEY handle = nullptr;
   const std::wstring path = L"Software\\Classes\\" + key;
-  LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+  LSTATUS status = RegCreateKeyExW(rootOf(scope), path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                                    nullptr, &handle, nullptr);
   if (status != ERROR_SUCCESS) return status;
   status = RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -81,11 +89,11 @@ LSTATUS setDefault(const std::wstring& key, const std::wstring& value) {
   return status;
 }
 
-bool removeTree(const std::wstring& key) {
+bool removeTree(Scope scope, const std::wstring& key) {
   const std::wstring path = L"Software\\Classes\\" + key;
-  LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+  LSTATUS status = RegDeleteTreeW(rootOf(scope), path.c_str());
   if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
-    RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    RegDeleteKeyW(rootOf(scope), path.c_str());
     return true;
   }
   return false;
@@ -97,7 +105,8 @@ ComPtr<IClassFactory> classFactory(ObjectFactory factory) {
   return ComPtr<IClassFactory>::adopt(new ClassFactory(std::move(factory)));
 }
 
-bool registerServer(const ServerClass& entry, const std::u16string& server, std::u16string& error) {
+bool registerServer(const ServerClass& entry, const std::u16string& server, Scope scope,
+                    std::u16string& error) {
   const std::wstring clsid = guidText(entry.clsid);
   const std::wstring progId = wide(entry.progId);
   const std::wstring command = L"\"" + wide(server) + L"\" /Automation";
@@ -111,9 +120,9 @@ bool registerServer(const ServerClass& entry, const std::u16string& server, std:
       {L"CLSID\\" + clsid + L"\\ProgID", progId},
   };
   for (const auto& v : values) {
-    LSTATUS status = setDefault(v.key, v.value);
+    LSTATUS status = setDefault(scope, v.key, v.value);
     if (status != ERROR_SUCCESS) {
-      error = u"HKEY_CURRENT_USER\\Software\\Classes\\" +
+      error = rootName(scope) + u"\\Software\\Classes\\" +
               std::u16string(v.key.begin(), v.key.end()) + u": " +
               systemMessage(HRESULT_FROM_WIN32(status));
       return false;
@@ -122,9 +131,9 @@ bool registerServer(const ServerClass& entry, const std::u16string& server, std:
   return true;
 }
 
-bool unregisterServer(const ServerClass& entry) {
-  const bool progId = removeTree(wide(entry.progId));
-  const bool clsid = removeTree(L"CLSID\\" + guidText(entry.clsid));
+bool unregisterServer(const ServerClass& entry, Scope scope) {
+  const bool progId = removeTree(scope, wide(entry.progId));
+  const bool clsid = removeTree(scope, L"CLSID\\" + guidText(entry.clsid));
   return progId && clsid;
 }
 

@@ -23,10 +23,16 @@ struct ServerClass {
   std::u16string description;  // "Plexidune Word"
 };
 
+// For whom a server is registered: the current user (HKEY_CURRENT_USER\Software\Classes),
+// or every user (HKEY_LOCAL_MACHINE\Software\Classes, for an administrator; also where
+// COM looks on a system that does not read the user's classes, as Wine's).
+enum class Scope { CurrentUser, AllUsers };
+
 // Registers `server` (the full path of the program, started with /Automation) as the local
-// server of `entry`, for the current user. False with `error` set when the registry refuses.
-bool registerServer(const ServerClass& entry, const std::u16string& server, std::u16string& error);
+// server of `entry`. False with `error` set when the registry refuses.
+bool registerServer(const ServerClass& entry, const std::u16string& server, Scope scope,
+                    std::u16string& error);
 // Removes what registerServer wrote; true when nothing of it is left.
-bool unregisterServer(const ServerClass& entry);
+bool unregisterServer(const ServerClass& entry, Scope scope);
 
 }  // namespace plexidune::automation::com

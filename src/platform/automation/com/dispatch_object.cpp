@@ -118,7 +118,8 @@ bool DispatchObject::classKey(GUID& key) {
   return hasKey_;
 }
 
-std::vector<DISPID> DispatchObject::idsOf(std::u16string_view member, const Arguments& args) {
+std::vector<DISPID> DispatchObject::idsOf(std::u16string_view member, const Arguments& args,
+                                          bool fresh) {
   std::vector<std::u16string> names{std::u16string(member)};
   std::u16string cacheKey = upperCase(member);
   for (const auto& a : args) {
@@ -130,8 +131,11 @@ std::vector<DISPID> DispatchObject::idsOf(std::u16string_view member, const Argu
   GUID key;
   auto& cache = classKey(key) ? classIds()[key] : ownIds_;
   if (auto it = cache.find(cacheKey); it != cache.end()) {
-    ++counts.answered;
-    return it->second;
+    if (!fresh) {
+      ++counts.answered;
+      return it->second;
+    }
+    cache.erase(it);
   }
   ++counts.asked;
   std::vector<LPOLESTR> pointers;
@@ -159,14 +163,30 @@ Variant DispatchObject::invoke(std::u16string_view member, CallKind kind, Argume
     for (const auto& a : args)
       if (a.isNamed()) throw AutomationError(ErrorNumber::NamedArgumentNotFound);
   } else {
+    const int answered = counts.answered;
     ids = idsOf(member, args);
+    if (counts.answered != answered) {
+      // Ids from the cache: a server started afresh may number its members otherwise, or
+      // know a member's id only once asked for its name, and then says it has no such
+      // member. Asked again, it gives the ids it uses now, and the call is made once more.
+      try {
+        return call(ids, false, kind, args);
+      } catch (const AutomationError& failure) {
+        if (failure.number() != static_cast<std::int32_t>(ErrorNumber::NotSupported)) throw;
+        ids = idsOf(member, args, true);
+      }
+    }
   }
+  return call(ids, newEnum, kind, args);
+}
 
+Variant DispatchObject::call(const std::vector<DISPID>& ids, bool newEnum, CallKind kind,
+                             Arguments& args) {
   // Slots run backwards: the named arguments first (for a put, the value as
   // DISPID_PROPERTYPUT before them), then the positional ones from the last to the first.
   const bool isPut = kind == CallKind::Put;
   if (isPut && args.empty()) throw AutomationError(ErrorNumber::ArgumentNotOptional);
-  CallArguments call(args.size());
+  CallArguments packed(args.size());
   std::vector<std::size_t> positional, named;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (isPut && i + 1 == args.size()) continue;
@@ -174,25 +194,25 @@ Variant DispatchObject::invoke(std::u16string_view member, CallKind kind, Argume
   }
   std::size_t slot = 0;
   auto place = [&](std::size_t argument) {
-    call.fill(slot, args[argument]);
-    call.source.push_back(argument);
+    packed.fill(slot, args[argument]);
+    packed.source.push_back(argument);
     ++slot;
   };
   if (isPut) {
-    call.namedIds.push_back(DISPID_PROPERTYPUT);
+    packed.namedIds.push_back(DISPID_PROPERTYPUT);
     place(args.size() - 1);
   }
   for (std::size_t k = 0; k < named.size(); ++k) {
-    call.namedIds.push_back(ids[1 + k]);
+    packed.namedIds.push_back(ids[1 + k]);
     place(named[k]);
   }
   for (auto it = positional.rbegin(); it != positional.rend(); ++it) place(*it);
 
   DISPPARAMS params{};
-  params.rgvarg = call.slots.empty() ? nullptr : call.slots.data();
-  params.cArgs = static_cast<UINT>(call.slots.size());
-  params.rgdispidNamedArgs = call.namedIds.empty() ? nullptr : call.namedIds.data();
-  params.cNamedArgs = static_cast<UINT>(call.namedIds.size());
+  params.rgvarg = packed.slots.empty() ? nullptr : packed.slots.data();
+  params.cArgs = static_cast<UINT>(packed.slots.size());
+  params.rgdispidNamedArgs = packed.namedIds.empty() ? nullptr : packed.namedIds.data();
+  params.cNamedArgs = static_cast<UINT>(packed.namedIds.size());
   const WORD flags = isPut ? DISPATCH_PROPERTYPUT : DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
   ScopedVariant result;
@@ -203,16 +223,16 @@ Variant DispatchObject::invoke(std::u16string_view member, CallKind kind, Argume
 
   // What the callee left in the copies goes back into the caller's variables, also after
   // a failure (a callee may have written before it failed); then the failure is reported.
-  for (std::size_t s = 0; s < call.source.size(); ++s) {
-    Argument& argument = args[call.source[s]];
+  for (std::size_t s = 0; s < packed.source.size(); ++s) {
+    Argument& argument = args[packed.source[s]];
     if (!argument.isByRef()) continue;
     if (FAILED(hr)) {
       try {
-        argument.assign(fromVariant(call.copies[s]));
+        argument.assign(fromVariant(packed.copies[s]));
       } catch (const AutomationError&) {
       }
     } else {
-      argument.assign(fromVariant(call.copies[s]));
+      argument.assign(fromVariant(packed.copies[s]));
     }
   }
   if (FAILED(hr)) throw errorFromInvoke(hr, &exception);

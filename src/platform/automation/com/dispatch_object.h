@@ -33,7 +33,9 @@ class DispatchObject : public Object {
   IDispatch* dispatch() const { return dispatch_.get(); }
 
  private:
-  std::vector<DISPID> idsOf(std::u16string_view member, const Arguments& args);
+  // The ids of the member and of the named arguments; `fresh` asks the server again.
+  std::vector<DISPID> idsOf(std::u16string_view member, const Arguments& args, bool fresh = false);
+  Variant call(const std::vector<DISPID>& ids, bool newEnum, CallKind kind, Arguments& args);
   // The object's type information, asked for once; null when it has none.
   ITypeInfo* typeInfo() const;
   // The class's identity for the id cache, read from its type information once; false

@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -42,16 +43,24 @@ struct Counted {
 
 // The program's objects resolve names only when called, so every name gets an id: one id
 // for each name, the same for every class and without regard to case. A name an object
-// does not know fails at the call, as DISP_E_MEMBERNOTFOUND does on a client.
+// does not know fails at the call, as DISP_E_MEMBERNOTFOUND does on a client. The id is
+// made from the name, so that a server started afresh gives the ids a client has kept.
 class Names {
  public:
   DISPID idOf(std::u16string_view name) {
     if (equalsIgnoringCase(name, u"_NewEnum")) return DISPID_NEWENUM;
     auto key = upperCase(name);
-    auto it = ids_.find(key);
-    if (it != ids_.end()) return it->second;
-    names_.emplace_back(name);
-    const DISPID id = static_cast<DISPID>(names_.size());
+    if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+    // FNV-1a of the upper-case name, among the positive ids; a clash, which the two names
+    // would have in every server, moves the later name on.
+    std::uint32_t hash = 2166136261u;
+    for (char16_t c : key) {
+      hash = (hash ^ (c & 0xFF)) * 16777619u;
+      hash = (hash ^ (c >> 8)) * 16777619u;
+    }
+    DISPID id = static_cast<DISPID>(hash % 0x3FFFFFFFu) + 1;
+    while (names_.count(id)) id = id % 0x3FFFFFFF + 1;
+    names_.emplace(id, std::u16string(name));
     ids_.emplace(std::move(key), id);
     return id;
   }
@@ -65,14 +74,15 @@ class Names {
       name = u"_NewEnum";
       return true;
     }
-    if (id < 1 || static_cast<std::size_t>(id) > names_.size()) return false;
-    name = names_[static_cast<std::size_t>(id) - 1];
+    auto it = names_.find(id);
+    if (it == names_.end()) return false;
+    name = it->second;
     return true;
   }
 
  private:
   std::map<std::u16string, DISPID> ids_;
-  std::vector<std::u16string> names_;
+  std::map<DISPID, std::u16string> names_;
 };
 
 Names& names() {
@@ -93,7 +103,9 @@ HRESULT raise(const AutomationError& failure, const std::u16string& source, EXCE
 
 // A class's type information: only its name and an identity, which is all a late-bound
 // client asks of it. The identity is made from the class's name and its C++ type, so two
-// classes of the same name (Word's and PowerPoint's Application) stay apart.
+// classes of the same name (Word's and PowerPoint's Application) stay apart, and from the
+// process, since a client keeps the ids it learnt for a class and this process knows the
+// ids it gave.
 class ClassTypeInfo final : public ITypeInfo {
  public:
   ClassTypeInfo(std::u16string name, const std::string& type) : name_(std::move(name)) {
@@ -107,6 +119,8 @@ class ClassTypeInfo final : public ITypeInfo {
       mix(static_cast<unsigned char>(c)), mix(static_cast<unsigned char>(c >> 8));
     mix(0);
     for (char c : type) mix(static_cast<unsigned char>(c));
+    for (DWORD word : {GetCurrentProcessId(), static_cast<DWORD>(GetTickCount64())})
+      for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(word >> shift));
     std::memcpy(&guid_, &a, 8);
     std::memcpy(reinterpret_cast<char*>(&guid_) + 8, &b, 8);
   }

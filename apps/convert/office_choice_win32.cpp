@@ -1,0 +1,56 @@
+// The choice on Windows: the applications registered with COM as "Word.Application" and
+// "Powerpoint.Application" where both are, else Plexidune's own; the script run time's
+// file-system object is the system's own wherever it is registered.
+#include "convert/office_choice.h"
+#include "platform/automation/com/create_installed.h"
+
+namespace plexidune::convert {
+
+namespace com = automation::com;
+
+namespace {
+
+constexpr char16_t kWord[] = u"Word.Application";
+constexpr char16_t kPowerPoint[] = u"Powerpoint.Application";
+
+bool bothInstalled() { return com::isRegistered(kWord) && com::isRegistered(kPowerPoint); }
+
+bool usesInstalled(const Options& options) {
+  return options.office == Office::Installed || (options.office == Office::Auto && bothInstalled());
+}
+
+}  // namespace
+
+void chooseApplications(const Options& options) {
+  com::chooseSource(u"Scripting.FileSystemObject", com::Source::Preferred);
+  const auto source = usesInstalled(options) ? com::Source::Installed : com::Source::Own;
+  com::chooseSource(kWord, source);
+  com::chooseSource(kPowerPoint, source);
+}
+
+UnmetChoice unmetChoice(const Options& options) {
+  if (options.office == Office::Installed) {
+    const bool word = com::isRegistered(kWord), powerPoint = com::isRegistered(kPowerPoint);
+    const char* missing = !word && !powerPoint ? "Word and PowerPoint are not installed"
+                          : !word              ? "Word is not installed"
+                          : !powerPoint        ? "PowerPoint is not installed"
+                                               : nullptr;
+    if (missing)
+      return {1, std::string(missing) +
+                     " (COM knows no \"Word.Application\" or \"Powerpoint.Application\" to "
+                     "start; --office=own converts with Plexidune's own)"};
+  }
+  // The installed Word saves where the run tells it, beside the presentation.
+  if (usesInstalled(options) && !options.outputDir.empty())
+    return {2,
+            "--output-dir needs Plexidune's own Word, which can be told where to save: use "
+            "--office=own with it"};
+  return {};
+}
+
+std::string applicationsInUse(const Options& options) {
+  return usesInstalled(options) ? "Using the installed Word and PowerPoint."
+                                : "Using Plexidune's own Word and PowerPoint.";
+}
+
+}  // namespace plexidune::convert
