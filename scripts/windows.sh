@@ -20,12 +20,20 @@ if [ "$mode" = test ]; then
   # The prefix is made once, before the tests start Wine many times at once.
   scripts/wine-run.sh "$PWD/build-windows/wine-prefix" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
   # The window's tests draw real windows: one X server with a window manager for the run
-  # (Wine waits for a window manager's answer when a window goes, without one).
+  # (Wine waits for a window manager's answer when a window goes, without one). The
+  # prefix's Wine server is started afresh on that screen: one kept from the build's test
+  # discovery would have no screen to draw on. It is stopped at the end, not left running.
+  prefix=$PWD/build-windows/wine-prefix
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
     ctest --test-dir build-windows --output-on-failure -j "$0"
     status=$?
     kill %1 2>/dev/null
     exit $status
-  ' "$jobs"
+  ' "$jobs" || status=$?
+  WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  exit $status
 fi
