@@ -4,6 +4,7 @@
 // plexidune-convert does. Whatever the bytes, the run must end with its closing message; a
 // run that says it is done must have left a Word document, one that could not read its
 // presentation none, and no run may leave anything else.
+// Built as all_text_fuzz, it makes the converter's fuller walk (--all-text) instead.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "formats/cfb/compound_file_reader.h"
@@ -112,7 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   conversion::LaunchApplications();
   const bool unread = conversion::OpenFailure.has_value();
   QuietHost host;
+#ifdef PLEXIDUNE_FUZZ_ALL_TEXT
+  conversion::ConvertAllText(host);
+#else
   conversion::ConvertSlides(host);
+#endif
 
   if (host.messages != 1) fault("the run did not end with exactly one closing message");
   std::error_code ec;

@@ -7,8 +7,9 @@
 #
 # TARGET is ppt_reader_fuzz (the default: whole files), ppt_edit_chain_fuzz (PowerPoint
 # Document streams, for the edit chain and its recovery), convert_fuzz (the whole
-# conversion: open, run and save) or table_form_fuzz (the clipboard's private table form,
-# seeded with fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
+# conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
+# walk) or table_form_fuzz (the clipboard's private table form, seeded with
+# fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "conversion/convert_slides.h"
-#include "conversion/launch.h"
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
