@@ -20,7 +20,8 @@ if [ "$mode" = test ]; then
   prefix=$PWD/build-windows/wine-prefix
   # Wine's desktop process belongs to the X screen it first met: a server left by an earlier
   # run would show this run's windows on a screen that is gone.
-  stop_wine() { WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; }
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  stop_wine() { WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true; }
   stop_wine
   # The window's tests draw real windows: one X server with a window manager for the run
   # (Wine waits for a window manager's answer when a window goes, without one). The prefix
