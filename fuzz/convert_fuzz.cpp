@@ -5,8 +5,10 @@
 // run that says it is done must have left a Word document, one that could not read its
 // presentation none, and no run may leave anything else.
 // Built as all_text_fuzz, it makes the converter's fuller walk (--all-text) instead.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -91,7 +93,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // written and its document saved there.
   const fs::path base =
       fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  folder = base / ("plexidune-convert-fuzz-" + std::to_string(::getpid()));
+  const std::string prefix = "plexidune-convert-fuzz-";
+  // A run that crashed or was stopped (a fork-mode job ends so) left its folder behind.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      fs::remove_all(entry.path(), ec);
+  }
+  folder = base / (prefix + std::to_string(::getpid()));
   fs::create_directories(folder);
   scripting::registerFileSystemObject();
   powerpoint::registerPowerPoint();

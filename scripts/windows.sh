@@ -17,17 +17,24 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_
   -DPLEXIDUNE_TESTS=$tests >/dev/null
 cmake --build build-windows -j "$jobs"
 if [ "$mode" = test ]; then
+  prefix=$PWD/build-windows/wine-prefix
+  # Wine's desktop process belongs to the X screen it first met: a server left by an earlier
+  # run would show this run's windows on a screen that is gone.
+  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  stop_wine() { WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true; }
+  stop_wine
   # The window's tests draw real windows: one X server with a window manager for the run
   # (Wine waits for a window manager's answer when a window goes, without one). The prefix
-  # is made once, before the tests start Wine many times at once, and on that screen: a Wine
-  # server left from a run without a display would give every window a desktop without one.
+  # is made once, on that screen, before the tests start Wine many times at once.
+  status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
-    WINEPREFIX=$PWD/build-windows/wine-prefix wineserver -k 2>/dev/null || true
-    scripts/wine-run.sh "$PWD/build-windows/wine-prefix" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+    scripts/wine-run.sh "$1" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
     ctest --test-dir build-windows --output-on-failure -j "$0"
     status=$?
     kill %1 2>/dev/null
     exit $status
-  ' "$jobs"
+  ' "$jobs" "$prefix" || status=$?
+  stop_wine
+  exit $status
 fi

@@ -7,27 +7,18 @@
 
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
+#include "platform/automation/system_message.h"
 
 namespace plexidune::powerpoint {
 
 namespace {
 
 std::u16string systemText(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD size = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string out;
-  if (size && text) out.assign(text, text + size);
-  if (text) LocalFree(text);
-  while (!out.empty() &&
-         (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' ' || out.back() == u'.'))
-    out.pop_back();
-  if (out.empty())
-    out = u"system error " + [&] {
-      std::string n = std::to_string(error);
-      return std::u16string(n.begin(), n.end());
-    }();
+  std::u16string out = automation::systemMessage(error);
+  if (out.empty()) {
+    const std::string n = std::to_string(error);
+    out = u"system error " + std::u16string(n.begin(), n.end());
+  }
   return out;
 }
 

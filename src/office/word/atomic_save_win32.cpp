@@ -8,6 +8,7 @@
 #include <string>
 
 #include "office/word/atomic_save.h"
+#include "platform/automation/system_message.h"
 #include "platform/automation/text.h"
 
 namespace plexidune::word {
@@ -21,17 +22,8 @@ namespace {
 std::string quoted(const fs::path& path) { return "\"" + utf8(fromPath(path)) + "\""; }
 
 std::string systemText(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD size = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string out;
-  if (size && text) out.assign(text, text + size);
-  if (text) LocalFree(text);
-  while (!out.empty() &&
-         (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' ' || out.back() == u'.'))
-    out.pop_back();
-  return out.empty() ? "system error " + std::to_string(error) : utf8(out);
+  const std::u16string text = automation::systemMessage(error);
+  return text.empty() ? "system error " + std::to_string(error) : utf8(text);
 }
 
 SaveFailure failure(DWORD error, const std::string& what, const fs::path& folder) {

@@ -3,6 +3,8 @@
 
 #include <ole2.h>
 
+#include "platform/automation/system_message.h"
+
 namespace plexidune::automation::com {
 
 bool initialize() {
@@ -26,17 +28,7 @@ BSTR toBstr(std::u16string_view text) {
 }
 
 std::u16string systemMessage(HRESULT hr) {
-  wchar_t* text = nullptr;
-  DWORD size = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string out;
-  if (size && text) out.assign(text, text + size);
-  if (text) LocalFree(text);
-  while (!out.empty() &&
-         (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' ' || out.back() == u'.'))
-    out.pop_back();
-  return out;
+  return automation::systemMessage(static_cast<std::uint32_t>(hr));
 }
 
 }  // namespace plexidune::automation::com
