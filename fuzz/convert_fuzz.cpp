@@ -23,11 +23,11 @@
 #include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "convert/end_program.h"
 #include "formats/cfb/compound_file_reader.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/text.h"
-#include "platform/clipboard/clipboard.h"
 #include "platform/scripting/file_system_object.h"
 #include "shared/module1.h"
 
@@ -141,17 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (entry.path() != presentation && entry.path() != document)
       fault(("the run left " + entry.path().filename().string()).c_str());
 
-  // What ending the program leaves for the next run: nothing.
-  powerpoint::endInstance();
-  PresentationPath.clear();
-  WordApp.reset();
-  PowerPointApp.reset();
-  CurrentShape.reset();
-  SlideIndex = 0;
-  OutputPath.clear();
-  conversion::OpenFailure.reset();
-  // A table of this input must never be pasted into the next one's document.
-  clipboard::setContent({});
+  // What ending the program leaves for the next run: nothing, as the converter's workers do.
+  convert::endProgram();
   fs::remove(document, ec);
   return 0;
 }

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/end_program.h"
 #include "convert/jobs.h"
 #include "convert/run_one.h"
 #include "office/word/atomic_save.h"

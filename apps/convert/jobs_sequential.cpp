@@ -1,5 +1,6 @@
 // The jobs one after the other in this process, for systems without fork: the end of each
 // run clears what the next one must find empty.
+#include "convert/end_program.h"
 #include "convert/jobs.h"
 #include "convert/run_one.h"
 

@@ -12,7 +12,6 @@
 #include "platform/automation/create_object.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
-#include "platform/clipboard/clipboard.h"
 #include "platform/scripting/file_system_object.h"
 #include "shared/module1.h"
 
@@ -131,22 +130,6 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   RunEnd end = host.end();
   if (end.closing.empty()) end.closing = failureMessage(job.name, "the run ended without a word");
   return end;
-}
-
-void endProgram() {
-  powerpoint::endInstance();
-  PresentationPath.clear();
-  WordApp.reset();
-  PowerPointApp.reset();
-  CurrentShape.reset();
-  SlideIndex = 0;
-  OutputPath.clear();
-  conversion::OpenFailure.reset();
-  conversion::OpenedPresentationPath.clear();
-  word::saveLocation = nullptr;
-  // The clipboard a new process would find: a table of this deck must never be pasted
-  // into the next one's document.
-  clipboard::setContent({});
 }
 
 }  // namespace plexidune::convert

@@ -36,9 +36,4 @@ std::string failureMessage(const std::string& name, const std::string& why);
 // A name as a person reads it on the terminal: bytes that are not UTF-8 as \xNN.
 std::string shownName(const std::string& name);
 
-// What the end of the program would leave behind for the next run in the same process:
-// nothing, as a new process would find it. A host that runs several presentations in one
-// process calls it after each.
-void endProgram();
-
 }  // namespace plexidune::convert
