@@ -59,10 +59,10 @@ std::int16_t shiftOf(DWORD keys) {
                                    ((keys & MK_ALT) ? 4 : 0));
 }
 
-class DropTarget final : public IDropTarget {
+// What every drop target of the window shares: one interface, counted references, and its
+// end with the last of them.
+class CountedDropTarget : public IDropTarget {
  public:
-  explicit DropTarget(TextBox& box) : box_(box) {}
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
@@ -79,6 +79,17 @@ class DropTarget final : public IDropTarget {
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  virtual ~CountedDropTarget() = default;
+
+ private:
+  ULONG references_ = 1;
+};
+
+class DropTarget final : public CountedDropTarget {
+ public:
+  explicit DropTarget(TextBox& box) : box_(box) {}
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL, DWORD* effect) override {
     keys_ = keys;
@@ -108,35 +119,16 @@ class DropTarget final : public IDropTarget {
   }
 
  private:
-  ~DropTarget() = default;
   TextBox& box_;
-  ULONG references_ = 1;
   DWORD keys_ = 0;
 };
 
 // The window's own drop target hands a drag on to the target of the control under it.
 // Windows' OLE finds the control's target by itself; Wine's desktop drops (XDND) look at the
 // top-level window alone, so without this they would never reach the path box.
-class FormDropTarget final : public IDropTarget {
+class FormDropTarget final : public CountedDropTarget {
  public:
   explicit FormDropTarget(HWND form) : form_(form) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                       DWORD* effect) override {
@@ -172,7 +164,7 @@ class FormDropTarget final : public IDropTarget {
   }
 
  private:
-  ~FormDropTarget() {
+  ~FormDropTarget() override {
     if (current_) current_->Release();
     hold(nullptr);
   }
@@ -217,7 +209,6 @@ class FormDropTarget final : public IDropTarget {
   }
 
   HWND form_;
-  ULONG references_ = 1;
   IDataObject* data_ = nullptr;
   IDropTarget* current_ = nullptr;
 };
