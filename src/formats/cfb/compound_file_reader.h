@@ -12,6 +12,10 @@
 #include "formats/common/result.h"
 
 namespace plexidune::formats::cfb {
+class SectorLoader;
+}
+
+namespace plexidune::formats::cfb {
 
 // Stored in Error::code by CompoundFileReader::open, so a caller can tell a file that is
 // something else entirely from a compound file that is broken.
@@ -64,6 +68,9 @@ class CompoundFileReader {
   // Checks the header and reads the allocation tables and the directory. The bytes must
   // outlive the reader and every view it returns.
   static Result<CompoundFileReader> open(Bytes file);
+  // The same for a file read from a disk as it is needed: only the sectors the reader and
+  // its callers' streams reach are read. The loader must outlive the reader and its views.
+  static Result<CompoundFileReader> open(SectorLoader& file);
 
   // How many bytes from its start the file's allocation table can reach, worked out from its
   // header alone (the first 512 bytes): a caller reading from disk need not read further,
@@ -105,6 +112,10 @@ class CompoundFileReader {
     std::uint32_t firstDifatSector = 0;
     std::uint32_t difatSectorCount = 0;
   };
+  static Result<CompoundFileReader> open(Bytes file, SectorLoader* loader);
+  // Before the reader looks at bytes of the file: they are loaded when it is read lazily.
+  void need(std::size_t offset, std::size_t count) const;
+
   // The steps of open, in order.
   static Result<Header> readHeader(Bytes file);
   static std::uint64_t reachableBytes(const Header& header);
@@ -120,6 +131,7 @@ class CompoundFileReader {
                                            const char* what) const;
 
   Bytes file_;
+  SectorLoader* loader_ = nullptr;
   std::uint32_t sectorShift_ = 9;
   std::uint32_t miniSectorShift_ = 6;
   std::uint32_t miniCutoff_ = 4096;

@@ -457,8 +457,10 @@ Result<std::uint64_t> presentationSize(Bytes head) {
   return *size;
 }
 
-Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
-  auto compound = cfb::CompoundFileReader::open(file);
+namespace {
+
+Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
+                              const ReadOptions& options) {
   if (!compound) return fromCompoundFile(compound.error());
   const cfb::CompoundFileReader& cf = *compound;
   const std::uint32_t storage = presentationStorage(cf);
@@ -489,6 +491,16 @@ Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
 
   Reader reader(document, *directory, options);
   return reader.read();
+}
+
+}  // namespace
+
+Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
+  return readFrom(cfb::CompoundFileReader::open(file), options);
+}
+
+Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options) {
+  return readFrom(cfb::CompoundFileReader::open(file), options);
 }
 
 }  // namespace plexidune::formats::ppt

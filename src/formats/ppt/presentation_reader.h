@@ -2,6 +2,7 @@
 // why it will not: another kind of file, a password, an older PowerPoint, or damage.
 #pragma once
 
+#include "formats/cfb/sector_loader.h"
 #include "formats/common/byte_cursor.h"
 #include "formats/common/result.h"
 #include "formats/ppt/presentation.h"
@@ -24,6 +25,9 @@ struct ReadOptions {
 
 // The bytes of a whole .ppt file; they need not outlive the call.
 Result<Presentation> readPresentation(Bytes file, const ReadOptions& options = {});
+// The same for a file read from a disk as the reader needs it: of a file's streams, only
+// those that hold the presentation are read.
+Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options = {});
 
 // How many bytes from the start of a file readPresentation can use at most, worked out from
 // the file's first 512 bytes (all of it when shorter): reading only these gives the same

@@ -56,30 +56,30 @@ std::u16string tooLarge(std::uint64_t size) {
          u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
 }
 
-// What kind of file it is and its header first; then only the bytes its compound file's own
-// structure can reach, never more than the size the file had when it was opened.
-std::vector<std::byte> readPresentationBytes(const std::u16string& fileName) {
+// What kind of file it is and its header first; then, as the reader asks for them, only
+// the parts of the bytes its compound file's own structure can reach, never more than the
+// size the file had when it was opened.
+formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fileName,
+                                                        const ppt::ReadOptions& options) {
   ReadOnlyFile file(fileName);
   const std::uint64_t size = file.size();
   if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
 
-  std::vector<std::byte> bytes(kHeaderSize);
-  std::size_t got = file.readAt(bytes.data(), kHeaderSize, 0);
+  std::byte header[kHeaderSize];
+  std::size_t got = file.readAt(header, kHeaderSize, 0);
   // The system's own files (/proc, /sys) call themselves empty and yet go on without end.
   if (size == 0 && got > 0)
     throw couldNotOpen(
         fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
   got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
-  bytes.resize(got);
-  auto wanted = ppt::presentationSize(formats::Bytes(bytes));
+  auto wanted = ppt::presentationSize(formats::Bytes(header, got));
   if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
-  const std::uint64_t total = std::min(size, *wanted);
-  if (total > got) {
-    bytes.resize(static_cast<std::size_t>(total));
-    got += file.readAt(bytes.data() + got, bytes.size() - got, got);
-    bytes.resize(got);  // the file may have shrunk since
-  }
-  return bytes;
+  const auto total = static_cast<std::size_t>(std::min(size, *wanted));
+  formats::cfb::SectorLoader loader(
+      total, [&file](std::byte* into, std::size_t count, std::uint64_t offset) {
+        return file.readAt(into, count, offset);
+      });
+  return ppt::readPresentation(loader, options);
 }
 
 ppt::ReadOptions now() {
@@ -105,8 +105,7 @@ std::u16string absolutePath(const std::u16string& fileName) {
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   try {
-    std::vector<std::byte> bytes = readPresentationBytes(fileName);
-    auto model = ppt::readPresentation(formats::Bytes(bytes), now());
+    auto model = readPresentationFile(fileName, now());
     if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
     return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compound_file_builder.h"
+#include "formats/cfb/sector_loader.h"
 
 namespace plexidune::formats::cfb {
 namespace {
@@ -176,6 +177,71 @@ TEST(CompoundFileReader, EverythingLiesWithinTheReachTheHeaderGives) {
       EXPECT_EQ(contents(*reader, u"Large"), pattern(c.size, 2));
     }
   }
+}
+
+// A file read from a disk as its reader needs it: every stream reads back as from memory,
+// and a large stream nobody asks for (a presentation's pictures) is never read.
+TEST(CompoundFileReader, AFileReadAsNeededReadsOnlyWhatIsAskedFor) {
+  for (int version : {3, 4}) {
+    SCOPED_TRACE(version);
+    CompoundFileBuilder builder(version);
+    builder.addStream(0, u"Small", pattern(100, 1));
+    builder.addStream(0, u"Large", pattern(3 * 1024 * 1024, 2), true);
+    builder.addStream(0, u"Pictures", pattern(6 * 1024 * 1024, 3));
+    builder.addStream(0, u"Medium", pattern(70000, 4));
+    auto file = builder.build();
+    std::size_t reads = 0;
+    SectorLoader loader(file.size(), [&](std::byte* into, std::size_t count, std::uint64_t at) {
+      ++reads;
+      const std::size_t n = std::min<std::size_t>(count, file.size() - at);
+      std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), n, into);
+      return n;
+    });
+    auto reader = CompoundFileReader::open(loader);
+    ASSERT_TRUE(reader.ok()) << reader.error().message;
+    EXPECT_EQ(contents(*reader, u"Small"), pattern(100, 1));
+    EXPECT_EQ(contents(*reader, u"Large"), pattern(3 * 1024 * 1024, 2));
+    EXPECT_EQ(contents(*reader, u"Medium"), pattern(70000, 4));
+    EXPECT_LT(loader.bytesRead(), file.size() - 5 * 1024 * 1024);
+    // Asked again, nothing is read twice.
+    const std::size_t before = reads;
+    EXPECT_EQ(contents(*reader, u"Large"), pattern(3 * 1024 * 1024, 2));
+    EXPECT_EQ(reads, before);
+  }
+}
+
+// Another program may shorten the file while it is read: what it no longer holds reads as
+// zeros, and nothing of the buffer is left unset.
+TEST(CompoundFileReader, AFileThatShrinksWhileReadGivesZerosWhereItEnded) {
+  CompoundFileBuilder builder(3);
+  builder.addStream(0, u"Data", pattern(200000, 2));
+  auto file = builder.build();
+  auto whole = CompoundFileReader::open(span(file));
+  ASSERT_TRUE(whole.ok());
+  const auto id = *whole->find(0, u"Data");
+  const std::size_t start = (std::size_t{whole->entries()[id].startSector} + 1) * 512;
+  const std::size_t kept = start + 1000;
+  bool shrunk = false;
+  SectorLoader loader(file.size(), [&](std::byte* into, std::size_t count, std::uint64_t at) {
+    const std::size_t end = shrunk ? kept : file.size();
+    if (at >= end) return std::size_t{0};
+    const std::size_t n = std::min<std::size_t>(count, end - at);
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), n, into);
+    return n;
+  });
+  auto reader = CompoundFileReader::open(loader);
+  ASSERT_TRUE(reader.ok()) << reader.error().message;
+  shrunk = true;
+  auto data = contents(*reader, u"Data");
+  ASSERT_EQ(data.size(), 200000u);
+  const auto expected = pattern(200000, 2);
+  const std::size_t readable = std::min<std::size_t>(kept - start, data.size());
+  EXPECT_TRUE(std::equal(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(readable),
+                         expected.begin()));
+  // The middle of the stream, far from the header and the tables loaded by open, was read
+  // only after the file had shrunk.
+  EXPECT_EQ(data[100000], std::byte{0});
+  EXPECT_NE(expected[100000], std::byte{0});
 }
 
 TEST(CompoundFileReader, ReportsACycleInASectorChain) {

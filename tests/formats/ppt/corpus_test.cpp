@@ -127,8 +127,9 @@ TEST(Corpus, EveryFileIsReadOrRefusedAsExpected) {
   EXPECT_GT(files, 0) << "the corpus folder holds no .ppt files";
 }
 
-// A caller that reads only the bytes presentationSize asks for, as the presentation program
-// does from disk, gets every file's verdict and model unchanged.
+// A caller that reads only the bytes presentationSize asks for, or only the parts of them
+// the reader asks for, as the presentation program does from disk, gets every file's
+// verdict and model unchanged.
 TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
   if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
@@ -143,12 +144,22 @@ TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
       EXPECT_EQ(size.error().code, fromWhole.error().code);
       continue;
     }
-    auto fromPart = readPresentation(whole.first(std::min<std::uint64_t>(whole.size(), *size)));
-    ASSERT_EQ(fromPart.ok(), fromWhole.ok());
-    if (fromWhole.ok())
-      EXPECT_EQ(describe(*fromPart), describe(*fromWhole));
-    else
-      EXPECT_EQ(fromPart.error().message, fromWhole.error().message);
+    const Bytes part = whole.first(std::min<std::uint64_t>(whole.size(), *size));
+    auto fromPart = readPresentation(part);
+    // And as the presentation program reads from disk: only the parts the reader asks for.
+    cfb::SectorLoader loader(part.size(), [&](std::byte* into, std::size_t n, std::uint64_t at) {
+      std::copy_n(part.begin() + static_cast<std::ptrdiff_t>(at), n, into);
+      return n;
+    });
+    auto asNeeded = readPresentation(loader);
+    EXPECT_LE(loader.bytesRead(), part.size());
+    for (auto* read : {&fromPart, &asNeeded}) {
+      ASSERT_EQ(read->ok(), fromWhole.ok());
+      if (fromWhole.ok())
+        EXPECT_EQ(describe(**read), describe(*fromWhole));
+      else
+        EXPECT_EQ(read->error().message, fromWhole.error().message);
+    }
   }
 }
 

@@ -1,0 +1,38 @@
+#include "formats/cfb/sector_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plexidune::formats::cfb {
+
+SectorLoader::SectorLoader(std::size_t size, ReadAt readAt)
+    // Left unset: what is never loaded is never looked at, so a large file costs no memory
+    // for the parts that are not read.
+    : buffer_(new std::byte[std::max<std::size_t>(size, 1)]),
+      size_(size),
+      loaded_(((size >> kBlockShift) + 1), false),
+      readAt_(std::move(readAt)) {}
+
+void SectorLoader::load(std::size_t offset, std::size_t count) {
+  if (offset >= size_ || count == 0) return;
+  const std::size_t end = offset + std::min(count, size_ - offset);
+  std::size_t block = offset >> kBlockShift;
+  const std::size_t lastBlock = (end - 1) >> kBlockShift;
+  while (block <= lastBlock) {
+    if (loaded_[block]) {
+      ++block;
+      continue;
+    }
+    std::size_t runEnd = block;
+    while (runEnd <= lastBlock && !loaded_[runEnd]) ++runEnd;
+    const std::size_t from = block << kBlockShift;
+    const std::size_t to = std::min(runEnd << kBlockShift, size_);
+    const std::size_t got = readAt_(buffer_.get() + from, to - from, from);
+    if (got < to - from) std::memset(buffer_.get() + from + got, 0, to - from - got);
+    read_ += got;
+    for (std::size_t b = block; b < runEnd; ++b) loaded_[b] = true;
+    block = runEnd;
+  }
+}
+
+}  // namespace plexidune::formats::cfb

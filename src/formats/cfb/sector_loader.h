@@ -1,0 +1,49 @@
+// A compound file on a disk, read as its reader comes to need it rather than whole. A
+// presentation's pictures, often most of its file, are then never read at all: only the
+// header, the allocation tables, the directory and the streams asked for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "formats/common/byte_cursor.h"
+
+namespace plexidune::formats::cfb {
+
+class SectorLoader {
+ public:
+  // Fills `into` with up to `count` bytes of the file from `offset` and says how many there
+  // were; fewer only where the file ends. It may throw, for a read the system refused.
+  using ReadAt =
+      std::function<std::size_t(std::byte* into, std::size_t count, std::uint64_t offset)>;
+
+  // `size`: how many bytes of the file there are to read.
+  SectorLoader(std::size_t size, ReadAt readAt);
+
+  // The whole file's span. Only what load has covered may be looked at.
+  Bytes bytes() const { return {buffer_.get(), size_}; }
+
+  // Makes [offset, offset + count) of the file, as far as it lies inside the file, readable
+  // in bytes(). Bytes the file no longer holds (another program shortened it since its size
+  // was taken) read as zeros.
+  void load(std::size_t offset, std::size_t count);
+
+  // How many bytes were read from the file so far.
+  std::size_t bytesRead() const { return read_; }
+
+ private:
+  // Reads happen in blocks of this size, so that the sectors of a stream that lie close
+  // together cost one read.
+  static constexpr std::size_t kBlockShift = 15;
+
+  std::unique_ptr<std::byte[]> buffer_;
+  std::size_t size_;
+  std::vector<bool> loaded_;  // per block
+  ReadAt readAt_;
+  std::size_t read_ = 0;
+};
+
+}  // namespace plexidune::formats::cfb
