@@ -6,9 +6,10 @@
 //
 // A worker sends its words back through a pipe in small frames; the parent shows them in
 // the order of the names, streaming those of the first unfinished job and keeping the others
-// until their turn. At most --jobs runs convert at once; a worker whose document is written
-// gives its place up while it waits for the disk, so there are more workers than places and
-// the waiting overlaps with the next conversions.
+// until their turn. At most --jobs runs convert at once; a worker whose document is made
+// gives its place up while it writes the document and waits for the disk, so there are more
+// workers than places and the saves overlap with the next conversions. The largest decks are
+// started first.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -160,7 +162,7 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
     if (!placeGiven) sendFrame(frames, kRunOver, {});
     placeGiven = true;
   };
-  word::saveWaits.flushing = givePlace;
+  word::saveWaits.writing = givePlace;
   word::saveWaits.flushFolderLater = [frames](const fs::path& folder) {
     sendFrame(frames, kFlushFolder, folder.native());
   };
@@ -196,6 +198,7 @@ void flushFolder(const fs::path& folder) {
 
 // What the parent knows of one job.
 struct Progress {
+  bool started = false;  // sent to a worker, or refused without one
   bool finished = false;
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
@@ -251,7 +254,25 @@ class Pool {
   Pool(const Batch& batch, const Options& options, Report& report)
       : batch_(batch), options_(options), report_(report), jobs_(batch.jobs.size()) {
     std::size_t runnable = 0;
-    for (const Job& job : batch.jobs) runnable += job.refusal.empty();
+    std::vector<std::uintmax_t> sizes(batch.jobs.size(), 0);
+    for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
+      const Job& job = batch.jobs[i];
+      if (!job.refusal.empty()) {
+        jobs_[i].started = jobs_[i].finished = true;
+        jobs_[i].closing = failureMessage(job.name, job.refusal);
+        continue;
+      }
+      ++runnable;
+      order_.push_back(i);
+      std::error_code ec;
+      sizes[i] = fs::file_size(job.presentation, ec);
+      if (ec) sizes[i] = 0;
+    }
+    // The largest presentations first: the batch then ends with small ones filling the
+    // places, instead of one large deck started last keeping it open alone. The messages
+    // still come in the order of the names.
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     // Workers waiting for the disk use no processor, and waits that overlap are served by
     // one flush of the journal: a few more of them than places, even with one place.
     const std::size_t places = options.jobs;
@@ -277,8 +298,8 @@ class Pool {
     for (Worker& w : workers_) {
       ::close(w.commands);
       ::close(w.frames);
-      reap(w.pid);
     }
+    for (Worker& w : workers_) reap(w.pid);
     if (flusher_ > 0) {
       ::close(flushRequests_);
       ::close(flushAnswers_);
@@ -326,16 +347,9 @@ class Pool {
   }
 
   void assign() {
-    while (places_ < options_.jobs && (!retries_.empty() || next_ < jobs_.size())) {
+    while (places_ < options_.jobs && (!retries_.empty() || next_ < order_.size())) {
       const bool retry = !retries_.empty();
-      const std::size_t i = retry ? retries_.front() : next_;
-      const Job& job = batch_.jobs[i];
-      if (!retry && !job.refusal.empty()) {
-        jobs_[i].finished = true;
-        jobs_[i].closing = failureMessage(job.name, job.refusal);
-        ++next_;
-        continue;
-      }
+      const std::size_t i = retry ? retries_.front() : order_[next_];
       Worker* w = idleWorker();
       if (!w) return;
       const auto index = static_cast<std::uint32_t>(i);
@@ -348,6 +362,7 @@ class Pool {
       w->job = static_cast<long>(i);
       w->started = false;
       w->holdsPlace = true;
+      jobs_[i].started = true;
       ++places_;
       if (retry)
         retries_.pop_front();
@@ -528,7 +543,7 @@ class Pool {
   void requestFlush() {
     std::set<fs::path> folders;
     const std::uint64_t request = ++flushSent_;
-    for (std::size_t i = shown_; i < next_; ++i) {
+    for (std::size_t i = shown_; i < jobs_.size(); ++i) {
       Progress& p = jobs_[i];
       if (!p.finished || p.folders.empty()) continue;
       folders.insert(p.folders.begin(), p.folders.end());
@@ -547,7 +562,7 @@ class Pool {
   // Shows what may be shown: the texts of the first unfinished job as they come, and each
   // finished job's closing once its document is on the disk.
   void show() {
-    while (shown_ < next_) {
+    while (shown_ < jobs_.size() && jobs_[shown_].started) {
       Progress& p = jobs_[shown_];
       if (!begun_) {
         report_.begin(shown_);
@@ -574,10 +589,11 @@ class Pool {
   std::deque<std::size_t> retries_;  // jobs whose worker ended before taking them
   std::set<std::size_t> retried_;
   std::size_t maxWorkers_ = 1;
-  std::size_t next_ = 0;   // the next job to start
-  std::size_t shown_ = 0;  // the first job not wholly shown
-  bool begun_ = false;     // the job at shown_ has been begun on the report
-  unsigned places_ = 0;    // runs that are converting
+  std::vector<std::size_t> order_;  // the jobs to run, in the order they are started
+  std::size_t next_ = 0;            // the next of them to start
+  std::size_t shown_ = 0;           // the first job not wholly shown
+  bool begun_ = false;              // the job at shown_ has been begun on the report
+  unsigned places_ = 0;             // runs that are converting
   pid_t flusher_ = -1;
   const PassSignalsOn* passOn_ = nullptr;
   int flushRequests_ = -1, flushAnswers_ = -1;

@@ -26,9 +26,9 @@ struct SaveFailure {
 // waiting for the disk, so that it overlaps with other work. Unset, a save waits for all of it
 // itself. Either way a save reports success only with the document whole under its name.
 struct SaveWaits {
-  // Called once the bytes are written, just before the save waits for them to reach the
-  // disk: from here on the save only waits.
-  std::function<void()> flushing;
+  // Called once the document's bytes are made, before the save writes them: from here on
+  // the save only talks to the disk and waits for it.
+  std::function<void()> writing;
   // Called after the rename instead of flushing the folder: the host promises to flush the
   // folder before it tells anyone the document is saved, and may flush it once for many.
   std::function<void(const std::filesystem::path& folder)> flushFolderLater;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <set>
 
 #include "office/word/atomic_save.h"
 
@@ -100,18 +101,23 @@ long writerOf(std::string_view rest) {
   return pid;
 }
 
-// Removes what an earlier save of the same document left when its process was killed
-// outright (SIGKILL, a crash, a power cut). Only files of this user whose process is gone:
-// a temporary of a save still running elsewhere is never touched.
+// Removes what earlier saves in the folder left when their process was killed outright
+// (SIGKILL, a crash, a power cut). Only files of this user whose process is gone: a
+// temporary of a save still running elsewhere is never touched. A process looks at each
+// folder once, at its first save there: a batch of many documents in one folder would
+// otherwise read the whole folder again for every one of them.
 void removeLeftovers(const fs::path& target) {
+  static std::set<std::string> cleaned;
   const std::string folder = target.parent_path().string();
-  const std::string prefix = temporaryPrefix(target);
+  if (!cleaned.insert(folder).second) return;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix)) continue;
-    const long pid = writerOf(name.substr(prefix.size()));
+    if (!name.starts_with(".~") || !name.ends_with(".tmp")) continue;
+    const std::size_t dot = name.rfind('.', name.size() - 5);
+    if (dot == std::string_view::npos || dot < 2) continue;
+    const long pid = writerOf(name.substr(dot + 1));
     if (pid == 0 || pid == static_cast<long>(getpid())) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     struct stat info {};
@@ -243,6 +249,7 @@ bool writeAll(int fd, std::span<const std::byte> bytes) {
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
                                           std::span<const std::byte> bytes) {
+  if (saveWaits.writing) saveWaits.writing();
   struct stat info {};
   if (target.empty() || !target.has_filename()) {
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -300,7 +307,6 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
-  if (saveWaits.flushing) saveWaits.flushing();
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
   fd = -1;
