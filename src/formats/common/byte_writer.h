@@ -27,11 +27,12 @@ void putLittleEndian(B* at, T value) {
   putLittleEndian(at, std::uint64_t{value}, sizeof(T));
 }
 
-// Appends the low `width` bytes of `value`, least significant first.
+// Appends the low `width` bytes of `value`, least significant first. Each byte is pushed
+// in place: growing the buffer first would zero-fill bytes only to overwrite them, for
+// every value of a file.
 template <OutputByte B>
 void appendLittleEndian(std::vector<B>& out, std::uint64_t value, std::size_t width) {
-  out.resize(out.size() + width);
-  putLittleEndian(out.data() + out.size() - width, value, width);
+  for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<B>((value >> (8 * i)) & 0xFF));
 }
 
 template <OutputByte B, std::unsigned_integral T>
@@ -58,7 +59,8 @@ class ByteWriter {
   void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
   void append(std::span<const std::byte> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
   void append(std::span<const std::uint8_t> b) {
-    for (std::uint8_t v : b) u8(v);
+    const auto* first = reinterpret_cast<const std::byte*>(b.data());
+    bytes_.insert(bytes_.end(), first, first + b.size());
   }
   void utf16(std::u16string_view s) {
     for (char16_t c : s) u16(c);

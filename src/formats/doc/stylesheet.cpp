@@ -170,9 +170,7 @@ void writeStyle(ByteWriter& w, const Style& s) {
   w.append(std.bytes());
 }
 
-}  // namespace
-
-std::vector<std::byte> stylesheet() {
+std::vector<std::byte> builtStylesheet() {
   std::vector<Style> styles;
   styles.push_back(normal());
   for (int level = 1; level <= 9; ++level) styles.push_back(heading(level));
@@ -199,6 +197,14 @@ std::vector<std::byte> stylesheet() {
   for (const Style& s : styles) writeStyle(w, s);
   for (std::size_t i = styles.size(); i < kFixedStyles; ++i) w.u16(0);
   return w.take();
+}
+
+}  // namespace
+
+std::vector<std::byte> stylesheet() {
+  // The same bytes for every document: laid out once per process.
+  static const std::vector<std::byte> bytes = builtStylesheet();
+  return bytes;
 }
 
 }  // namespace plexidune::formats::doc
