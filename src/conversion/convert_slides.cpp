@@ -74,7 +74,10 @@ void VisitShape(bool lookForTables) {
 void Pass(bool lookForTables) {
   std::shared_ptr<Enumerator> shapes;
   auto enumerationFailure = attempt([&] {
-    shapes = enumerate(get(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes").toObject());
+    CallResult collection = tryGet(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes");
+    if (collection.failed()) return collection;
+    shapes = enumerate(collection.value().toObject());
+    return CallResult();
   });
   if (enumerationFailure) {
     VisitShape(lookForTables);
@@ -123,13 +126,14 @@ std::u16string ClosingMessage(const std::u16string& walked,
 void ConvertSlides(RunHost& host) {
   SlideIndex = 1;
   for (;;) {
-    attempt([] { call(PowerPointApp, u"ActiveWindow.View.GotoSlide", {byRef(SlideIndex)}); });
+    attempt(
+        [] { return tryCall(PowerPointApp, u"ActiveWindow.View.GotoSlide", {byRef(SlideIndex)}); });
     if (Checked(host)) Type(u"\r\n\r\nPage No." + Variant(SlideIndex).toString() + u"\r\n\r\n\r\n");
     if (Checked(host)) Type(u"WordsFromSlide\r\n\r\n\r\n");
-    attempt([] { put(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
+    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
     Pass(/*lookForTables=*/true);
     if (Checked(host)) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
-    attempt([] { put(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{3}); });
+    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{3}); });
     Pass(/*lookForTables=*/false);
     attempt([] {
       if (SlideIndex == std::numeric_limits<std::int32_t>::max())
@@ -138,11 +142,12 @@ void ConvertSlides(RunHost& host) {
     });
     // A failing end test counts as true and ends the walk.
     if (conditionHolds([] {
-          return SlideIndex > get(PowerPointApp, u"ActivePresentation.Slides.Count").toInt32();
+          CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count");
+          return count.failed() || SlideIndex > count.value().toInt32();
         }))
       break;
   }
-  attempt([] { put(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
+  attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
   SaveAndEnd(host);
 }
 
@@ -157,8 +162,9 @@ void SaveAndEnd(RunHost& host) {
     OutputPath = walked + u".Plexidune.doc";
     // A new document is no more open to others than the presentation it comes from.
     scripting::NewFilesNoMoreOpenThan permissions(walked);
-    saveFailure = attempt(
-        [] { call(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")}); });
+    saveFailure = attempt([] {
+      return tryCall(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")});
+    });
   }
   PowerPointApp.reset();
   WordApp.reset();

@@ -14,14 +14,14 @@ void LaunchApplications() {
   OpenFailure.reset();
   // A failed creation leaves the global as it was: the assignment never happens.
   attempt([] { WordApp = CreateObject(u"Word.Application"); });
-  attempt([] { put(WordApp, u"Visible", Variant::boolean(true)); });
-  attempt([] { call(WordApp, u"Documents.Add"); });
+  attempt([] { return tryPut(WordApp, u"Visible", Variant::boolean(true)); });
+  attempt([] { return tryCall(WordApp, u"Documents.Add"); });
   auto creationFailure = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
-  attempt([] { put(PowerPointApp, u"Visible", Variant::boolean(true)); });
+  attempt([] { return tryPut(PowerPointApp, u"Visible", Variant::boolean(true)); });
   // The path is taken before the call: Open is handed PresentationPath by reference.
   const std::u16string opening = PresentationPath;
-  auto openFailure =
-      attempt([] { call(PowerPointApp, u"Presentations.Open", {byRef(PresentationPath)}); });
+  auto openFailure = attempt(
+      [] { return tryCall(PowerPointApp, u"Presentations.Open", {byRef(PresentationPath)}); });
   if (!openFailure) {
     OpenedPresentationPath = opening;
     return;

@@ -47,23 +47,25 @@ const MemberTable<Application>& Application::members() {
                checkArguments(args, 0);
                return ObjectRef(std::make_shared<Presentations>(a.state()));
              })
+        // A client that goes on past failures asks these again and again once its
+        // presentation could not be opened, so their refusals are answered, not thrown.
         .get(u"ActivePresentation",
-             [](Application& a, Arguments& args) -> Variant {
+             [](Application& a, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                auto window = a.state()->activeWindow();
                if (!window)
-                 throw invalidRequest(u"Application.ActivePresentation",
-                                      u"There is no active presentation.");
+                 return invalidRequest(u"Application.ActivePresentation",
+                                       u"There is no active presentation.");
                return ObjectRef(std::make_shared<Presentation>(window->presentation));
              })
         .get(u"ActiveWindow",
-             [](Application& a, Arguments& args) -> Variant {
+             [](Application& a, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                auto window = a.state()->activeWindow();
                if (!window)
-                 throw invalidRequest(u"Application.ActiveWindow",
-                                      u"There is no currently active document window.");
-               return ObjectRef(std::make_shared<DocumentWindow>(window));
+                 return invalidRequest(u"Application.ActiveWindow",
+                                       u"There is no currently active document window.");
+               return ObjectRef(std::make_shared<DocumentWindow>(std::move(window)));
              })
         .method(u"Quit", [](Application& a, Arguments& args) -> Variant {
           checkArguments(args, 0);
