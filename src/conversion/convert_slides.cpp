@@ -18,14 +18,23 @@
 namespace plexidune::conversion {
 
 using namespace automation;
+using namespace std::literals;
 
 namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
+// The argument list of a typing call. The text is handed over, not copied: an argument
+// list made from braces copies each argument once more.
+Arguments TextArgument(std::u16string text) {
+  Arguments args;
+  args.push_back(byValue(std::move(text)));
+  return args;
+}
+
 // "Type": one typing call at the word processor's insertion point.
-void Type(const std::u16string& text) {
-  attempt([&] { return tryCall(WordApp, u"Selection.TypeText", {byValue(text)}); });
+void Type(std::u16string text) {
+  attempt([&] { return tryCall(WordApp, u"Selection.TypeText"sv, TextArgument(std::move(text))); });
 }
 
 bool Checked(RunHost& host) {
@@ -34,36 +43,38 @@ bool Checked(RunHost& host) {
 
 bool SelectionHasTable() {
   return conditionHolds(
-      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"); });
+      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"sv); });
 }
 
 bool SelectionHasText() {
-  return conditionHolds(
-      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"); });
+  return conditionHolds([] {
+    return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"sv);
+  });
 }
 
 // The body of a pass, for the shape in CurrentShape. The tests and reads look at the
 // window's selection, which the first step makes that shape.
 void VisitShape(bool lookForTables) {
-  attempt([] { return tryCall(CurrentShape, u"Select"); });
+  attempt([] { return tryCall(CurrentShape, u"Select"sv); });
   if (lookForTables && SelectionHasTable()) {
     auto copyFailure =
-        attempt([] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"); });
+        attempt([] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"sv); });
     // A paste after a failed copy would insert whatever the clipboard held before.
-    if (!copyFailure) attempt([] { return tryCall(WordApp, u"Selection.Paste"); });
+    if (!copyFailure) attempt([] { return tryCall(WordApp, u"Selection.Paste"sv); });
     Type(std::u16string(kLineBreak));
   }
   if (SelectionHasText()) {
     attempt([] {
       return tryCall(PowerPointApp,
-                     u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select");
+                     u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select"sv);
     });
     attempt([] {
       CallResult words =
-          tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words");
+          tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words"sv);
       if (words.failed()) return words;
-      std::u16string text = words.value().toString() + std::u16string(kLineBreak);
-      return tryCall(WordApp, u"Selection.TypeText", {byValue(text)});
+      std::u16string text = words.value().toString();
+      text += kLineBreak;
+      return tryCall(WordApp, u"Selection.TypeText"sv, TextArgument(std::move(text)));
     });
   }
 }
@@ -74,9 +85,9 @@ void VisitShape(bool lookForTables) {
 void Pass(bool lookForTables) {
   std::shared_ptr<Enumerator> shapes;
   auto enumerationFailure = attempt([&] {
-    CallResult collection = tryGet(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes");
+    CallResult collection = tryGet(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes"sv);
     if (collection.failed()) return collection;
-    shapes = enumerate(collection.value().toObject());
+    shapes = enumerate(std::move(collection).value().toObject());
     return CallResult();
   });
   if (enumerationFailure) {
@@ -87,7 +98,7 @@ void Pass(bool lookForTables) {
     std::optional<Variant> item;
     auto advanceFailure = attempt([&] {
       item = shapes->next();
-      if (item) CurrentShape = item->toObject();
+      if (item) CurrentShape = std::move(*item).toObject();
     });
     if (advanceFailure || !item) return;
     VisitShape(lookForTables);
@@ -126,14 +137,15 @@ std::u16string ClosingMessage(const std::u16string& walked,
 void ConvertSlides(RunHost& host) {
   SlideIndex = 1;
   for (;;) {
-    attempt(
-        [] { return tryCall(PowerPointApp, u"ActiveWindow.View.GotoSlide", {byRef(SlideIndex)}); });
+    attempt([] {
+      return tryCall(PowerPointApp, u"ActiveWindow.View.GotoSlide"sv, {byRef(SlideIndex)});
+    });
     if (Checked(host)) Type(u"\r\n\r\nPage No." + Variant(SlideIndex).toString() + u"\r\n\r\n\r\n");
     if (Checked(host)) Type(u"WordsFromSlide\r\n\r\n\r\n");
-    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
+    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
     Pass(/*lookForTables=*/true);
     if (Checked(host)) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
-    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{3}); });
+    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{3}); });
     Pass(/*lookForTables=*/false);
     attempt([] {
       if (SlideIndex == std::numeric_limits<std::int32_t>::max())
@@ -142,12 +154,12 @@ void ConvertSlides(RunHost& host) {
     });
     // A failing end test counts as true and ends the walk.
     if (conditionHolds([] {
-          CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count");
+          CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count"sv);
           return count.failed() || SlideIndex > count.value().toInt32();
         }))
       break;
   }
-  attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType", std::int32_t{1}); });
+  attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
   SaveAndEnd(host);
 }
 
@@ -163,7 +175,7 @@ void SaveAndEnd(RunHost& host) {
     // A new document is no more open to others than the presentation it comes from.
     scripting::NewFilesNoMoreOpenThan permissions(walked);
     saveFailure = attempt([] {
-      return tryCall(WordApp, u"ActiveDocument.SaveAs", {byRef(OutputPath).named(u"FileName")});
+      return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, {byRef(OutputPath).named(u"FileName")});
     });
   }
   PowerPointApp.reset();

@@ -9,19 +9,20 @@
 namespace plexidune::conversion {
 
 using namespace automation;
+using namespace std::literals;
 
 void LaunchApplications() {
   OpenFailure.reset();
   // A failed creation leaves the global as it was: the assignment never happens.
   attempt([] { WordApp = CreateObject(u"Word.Application"); });
-  attempt([] { return tryPut(WordApp, u"Visible", Variant::boolean(true)); });
-  attempt([] { return tryCall(WordApp, u"Documents.Add"); });
+  attempt([] { return tryPut(WordApp, u"Visible"sv, Variant::boolean(true)); });
+  attempt([] { return tryCall(WordApp, u"Documents.Add"sv); });
   auto creationFailure = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
-  attempt([] { return tryPut(PowerPointApp, u"Visible", Variant::boolean(true)); });
+  attempt([] { return tryPut(PowerPointApp, u"Visible"sv, Variant::boolean(true)); });
   // The path is taken before the call: Open is handed PresentationPath by reference.
   const std::u16string opening = PresentationPath;
   auto openFailure = attempt(
-      [] { return tryCall(PowerPointApp, u"Presentations.Open", {byRef(PresentationPath)}); });
+      [] { return tryCall(PowerPointApp, u"Presentations.Open"sv, {byRef(PresentationPath)}); });
   if (!openFailure) {
     OpenedPresentationPath = opening;
     return;

@@ -2,8 +2,10 @@
 // bytes were there, and nothing ever reads past the span it was given.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -70,8 +72,13 @@ class ByteCursor {
   std::optional<T> readLittleEndian() {
     if (sizeof(T) > remaining()) return std::nullopt;
     T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-      value |= static_cast<T>(static_cast<T>(bytes_[position_ + i]) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      // One load of the bytes as they lie, where the machine's order is the file's.
+      std::memcpy(&value, bytes_.data() + position_, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<T>(bytes_[position_ + i]) << (8 * i));
+    }
     position_ += sizeof(T);
     return value;
   }

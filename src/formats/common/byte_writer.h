@@ -62,8 +62,15 @@ class ByteWriter {
     const auto* first = reinterpret_cast<const std::byte*>(b.data());
     bytes_.insert(bytes_.end(), first, first + b.size());
   }
+  // A document's whole text goes through here: it is laid out in one piece.
   void utf16(std::u16string_view s) {
-    for (char16_t c : s) u16(c);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 * s.size());
+    std::byte* out = bytes_.data() + at;
+    for (char16_t c : s) {
+      putLittleEndian(out, static_cast<std::uint16_t>(c));
+      out += 2;
+    }
   }
   void zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, std::byte{0}); }
   void padTo(std::size_t alignment) {

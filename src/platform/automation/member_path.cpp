@@ -29,7 +29,7 @@ CallResult walk(Form form, const ObjectRef& target, std::u16string_view path, Ca
     CallResult next = form(*current, path.substr(0, dot), CallKind::Get, none);
     if (next.failed()) return next;
     if (!next.value().isObject()) return AutomationError(ErrorNumber::ObjectRequired);
-    held = next.value().toObject();
+    held = std::move(next).value().toObject();
     if (!held) return AutomationError(ErrorNumber::ObjectVariableNotSet);
     current = held.get();
     path.remove_prefix(dot + 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -90,9 +91,15 @@ class MemberTable {
     Putter putter;
   };
 
-  // A lookup hashes the name once and compares it letter by letter only with an entry of the
-  // same key: no upper-cased copy is made.
+  // Clients nearly always spell a member as the table does, so a lookup first looks for that
+  // spelling, which costs a comparison of lengths per entry. Only a name spelt otherwise is
+  // hashed, and compared letter by letter with the entries of the same key: no upper-cased
+  // copy is made. Names differ in more than case, so the two searches find the same entry.
   const Entry* find(std::u16string_view name) const {
+    for (const Entry& entry : entries_)
+      if (entry.name.size() == name.size() &&
+          std::memcmp(entry.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
+        return &entry;
     const std::uint32_t key = hashIgnoringCase(name);
     for (const Entry& entry : entries_)
       if (entry.key == key && equalsIgnoringCase(entry.name, name)) return &entry;

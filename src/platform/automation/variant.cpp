@@ -109,8 +109,13 @@ bool Variant::toBoolean(int depth) const {
   }
 }
 
-ObjectRef Variant::toObject() const {
+ObjectRef Variant::toObject() const& {
   if (auto p = std::get_if<ObjectRef>(&value_)) return *p;
+  throw AutomationError(ErrorNumber::TypeMismatch);
+}
+
+ObjectRef Variant::toObject() && {
+  if (auto p = std::get_if<ObjectRef>(&value_)) return std::move(*p);
   throw AutomationError(ErrorNumber::TypeMismatch);
 }
 

@@ -41,7 +41,9 @@ class Variant {
   std::int16_t toInt16() const;
   bool toBoolean() const;
   // `Set x = value`: the object held (Nothing included); anything else is a type mismatch.
-  ObjectRef toObject() const;
+  // A value about to be dropped hands its reference over instead of sharing it.
+  ObjectRef toObject() const&;
+  ObjectRef toObject() &&;
 
   friend bool operator==(const Variant& a, const Variant& b) { return a.value_ == b.value_; }
 
