@@ -21,13 +21,38 @@ struct Record {
   bool isContainer() const { return version == 0xF; }
 };
 
+// The record whose header starts at the cursor, which moves past it; nullopt (the cursor
+// anywhere) when the header or the body runs past the end.
+inline std::optional<Record> readRecordAt(ByteCursor& cursor) {
+  const std::size_t offset = cursor.position();
+  auto versionInstance = cursor.u16();
+  auto type = cursor.u16();
+  auto length = cursor.u32();
+  if (!versionInstance || !type || !length) return std::nullopt;
+  auto body = cursor.bytes(*length);
+  if (!body) return std::nullopt;
+  return Record{static_cast<std::uint16_t>(*versionInstance & 0x000F),
+                static_cast<std::uint16_t>(*versionInstance >> 4), *type, offset, *body};
+}
+
 // Walks records laid end to end. A record whose length runs past the span ends the walk
 // (and marks it damaged): what came before it is still sound.
 class RecordReader {
  public:
   explicit RecordReader(Bytes bytes) : cursor_(bytes) {}
 
-  std::optional<Record> next();
+  // Inline: every record of every stream passes here, and the caller's loop keeps the
+  // record where it lands instead of copying it out of a call.
+  std::optional<Record> next() {
+    if (damaged_ || cursor_.atEnd()) return std::nullopt;
+    const std::size_t start = cursor_.position();
+    std::optional<Record> record = readRecordAt(cursor_);
+    if (!record) {
+      damaged_ = true;
+      damageOffset_ = start;
+    }
+    return record;
+  }
   bool damaged() const { return damaged_; }
   // Where the record that ended the walk begins, once damaged.
   std::size_t damageOffset() const { return damageOffset_; }

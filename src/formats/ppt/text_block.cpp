@@ -1,21 +1,39 @@
 // Text atoms and the metacharacter atoms that follow them.
 #include "formats/ppt/text_block.h"
 
+#include <bit>
+#include <cstring>
+
 #include "formats/ppt/record_types.h"
 
 namespace plexidune::formats::ppt {
 
 std::u16string decodeText(const Record& atom) {
   std::u16string text;
-  ByteCursor cursor(atom.body);
-  if (atom.type == rt::TextCharsAtom) {
-    text.reserve(atom.body.size() / 2);
-    while (auto unit = cursor.u16()) text.push_back(static_cast<char16_t>(*unit));
-  } else if (atom.type == rt::TextBytesAtom) {
-    text.reserve(atom.body.size());
-    while (auto byte = cursor.u8()) text.push_back(static_cast<char16_t>(*byte));
-  }
+  appendText(atom, text);
   return text;
+}
+
+void appendText(const Record& atom, std::u16string& out) {
+  // Every character of every shape passes here: the text is decoded in one sweep over
+  // the body, an odd last byte of a TextCharsAtom dropped.
+  const std::byte* in = atom.body.data();
+  const std::size_t at = out.size();
+  if (atom.type == rt::TextCharsAtom) {
+    const std::size_t units = atom.body.size() / 2;
+    out.resize(at + units);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out.data() + at, in, units * sizeof(char16_t));
+    } else {
+      for (std::size_t i = 0; i < units; ++i)
+        out[at + i] = static_cast<char16_t>(std::to_integer<unsigned>(in[2 * i]) |
+                                            std::to_integer<unsigned>(in[2 * i + 1]) << 8);
+    }
+  } else if (atom.type == rt::TextBytesAtom) {
+    out.resize(at + atom.body.size());
+    for (std::size_t i = 0; i < atom.body.size(); ++i)
+      out[at + i] = static_cast<char16_t>(std::to_integer<unsigned>(in[i]));
+  }
 }
 
 TextBlock& TextBlockCollector::current() {
@@ -38,7 +56,7 @@ void TextBlockCollector::add(const Record& record) {
       break;
     case rt::TextCharsAtom:
     case rt::TextBytesAtom:
-      current().stored += decodeText(record);
+      appendText(record, current().stored);
       break;
     case rt::SlideNumberMCAtom:
       addField(TextField::Kind::SlideNumber);

@@ -37,5 +37,7 @@ class TextBlockCollector {
 
 // Decodes a TextCharsAtom (UTF-16) or TextBytesAtom (the low bytes of UTF-16) body.
 std::u16string decodeText(const Record& atom);
+// The same, appended to `out`.
+void appendText(const Record& atom, std::u16string& out);
 
 }  // namespace plexidune::formats::ppt

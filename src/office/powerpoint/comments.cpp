@@ -4,6 +4,7 @@
 #include "office/powerpoint/answers.h"
 #include "office/powerpoint/indexed_enumerator.h"
 #include "office/powerpoint/item_index.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -29,8 +30,8 @@ const MemberTable<Comments>& Comments::members() {
         .method(u"Item",
                 [](Comments& c, Arguments& args) -> Variant {
                   const auto n = commentsOf(*c.presentation_, c.slide_, u"Comments.Item").size();
-                  return ObjectRef(std::make_shared<Comment>(c.presentation_, c.slide_,
-                                                             itemIndex(args, n, u"Comments.Item")));
+                  return ObjectRef(automation::makeObject<Comment>(
+                      c.presentation_, c.slide_, itemIndex(args, n, u"Comments.Item")));
                 })
         .defaultMember(u"Item")
         .get(u"_NewEnum", [](Comments& c, Arguments& args) -> Variant {
@@ -38,7 +39,7 @@ const MemberTable<Comments>& Comments::members() {
           const auto n = commentsOf(*c.presentation_, c.slide_, u"Comments._NewEnum").size();
           return IndexedEnumerator::over(
               n, [presentation = c.presentation_, slide = c.slide_](std::size_t i) {
-                return ObjectRef(std::make_shared<Comment>(presentation, slide, i));
+                return ObjectRef(automation::makeObject<Comment>(presentation, slide, i));
               });
         });
     return t;

@@ -7,6 +7,7 @@
 #include "office/powerpoint/presentation.h"
 #include "office/powerpoint/selection.h"
 #include "office/powerpoint/view.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -40,7 +41,7 @@ const MemberTable<DocumentWindow>& DocumentWindow::members() {
     t.get(u"View",
           [](DocumentWindow& w, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return ObjectRef(std::make_shared<View>(w.window(u"View")));
+            return ObjectRef(automation::makeObject<View>(w.window(u"View")));
           })
         .get(u"ViewType",
              [](DocumentWindow& w, Arguments& args) -> Variant {
@@ -55,13 +56,13 @@ const MemberTable<DocumentWindow>& DocumentWindow::members() {
         .get(u"Selection",
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return ObjectRef(std::make_shared<Selection>(w.window(u"Selection")));
+               return ObjectRef(automation::makeObject<Selection>(w.window(u"Selection")));
              })
         .get(u"Presentation",
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return ObjectRef(
-                   std::make_shared<Presentation>(w.window(u"Presentation")->presentation));
+                   automation::makeObject<Presentation>(w.window(u"Presentation")->presentation));
              })
         .get(u"Active",
              [](DocumentWindow& w, Arguments& args) -> Variant {

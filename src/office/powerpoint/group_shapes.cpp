@@ -5,6 +5,7 @@
 #include "office/powerpoint/indexed_enumerator.h"
 #include "office/powerpoint/item_index.h"
 #include "office/powerpoint/shape.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -42,13 +43,13 @@ const MemberTable<GroupShapes>& GroupShapes::members() {
         .method(u"Item",
                 [](GroupShapes& c, Arguments& args) -> Variant {
                   const auto i = itemIndex(args, c.items_.size(), u"GroupShapes.Item");
-                  return ObjectRef(std::make_shared<Shape>(c.items_[i]));
+                  return ObjectRef(automation::makeObject<Shape>(c.items_[i]));
                 })
         .defaultMember(u"Item")
         .get(u"_NewEnum", [](GroupShapes& c, Arguments& args) -> Variant {
           checkArguments(args, 0);
           return IndexedEnumerator::over(c.items_.size(), [items = c.items_](std::size_t i) {
-            return ObjectRef(std::make_shared<Shape>(items[i]));
+            return ObjectRef(automation::makeObject<Shape>(items[i]));
           });
         });
     return t;

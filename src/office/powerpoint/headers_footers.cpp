@@ -4,6 +4,7 @@
 #include <string>
 
 #include "office/powerpoint/answers.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -24,7 +25,8 @@ const MemberTable<HeadersFooters>& HeadersFooters::members() {
                                                                      Arguments& args) -> Variant {
               checkArguments(args, 0);
               h.presentation_->slides(u"HeadersFooters." + name);
-              return ObjectRef(std::make_shared<HeaderFooter>(h.presentation_, h.slide_, which));
+              return ObjectRef(
+                  automation::makeObject<HeaderFooter>(h.presentation_, h.slide_, which));
             });
     }
     return t;

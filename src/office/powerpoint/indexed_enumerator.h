@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/automation/enumerator.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -21,7 +22,7 @@ class IndexedEnumerator : public automation::Enumerator {
   }
 
   static automation::ObjectRef over(std::size_t count, ItemMaker item) {
-    return std::make_shared<IndexedEnumerator>(count, std::move(item));
+    return automation::makeObject<IndexedEnumerator>(count, std::move(item));
   }
 
  private:

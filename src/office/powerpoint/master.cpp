@@ -3,6 +3,7 @@
 #include "office/powerpoint/master.h"
 
 #include "office/powerpoint/shapes.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -14,7 +15,7 @@ const MemberTable<Master>& Master::members() {
     t.get(u"Shapes", [](Master& m, Arguments& args) -> Variant {
       checkArguments(args, 0);
       m.page_.shapes(u"Master.Shapes");
-      return ObjectRef(std::make_shared<Shapes>(m.page_));
+      return ObjectRef(automation::makeObject<Shapes>(m.page_));
     });
     return t;
   }();

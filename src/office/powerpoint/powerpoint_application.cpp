@@ -6,6 +6,7 @@
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/presentation.h"
 #include "office/powerpoint/presentations.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -45,7 +46,7 @@ const MemberTable<Application>& Application::members() {
         .get(u"Presentations",
              [](Application& a, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return ObjectRef(std::make_shared<Presentations>(a.state()));
+               return ObjectRef(automation::makeObject<Presentations>(a.state()));
              })
         // A client that goes on past failures asks these again and again once its
         // presentation could not be opened, so their refusals are answered, not thrown.
@@ -56,7 +57,7 @@ const MemberTable<Application>& Application::members() {
                if (!window)
                  return invalidRequest(u"Application.ActivePresentation",
                                        u"There is no active presentation.");
-               return ObjectRef(std::make_shared<Presentation>(window->presentation));
+               return ObjectRef(automation::makeObject<Presentation>(window->presentation));
              })
         .get(u"ActiveWindow",
              [](Application& a, Arguments& args) -> CallResult {
@@ -65,7 +66,7 @@ const MemberTable<Application>& Application::members() {
                if (!window)
                  return invalidRequest(u"Application.ActiveWindow",
                                        u"There is no currently active document window.");
-               return ObjectRef(std::make_shared<DocumentWindow>(std::move(window)));
+               return ObjectRef(automation::makeObject<DocumentWindow>(std::move(window)));
              })
         .method(u"Quit", [](Application& a, Arguments& args) -> Variant {
           checkArguments(args, 0);

@@ -5,6 +5,7 @@
 #include "office/powerpoint/application_state.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/slides.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -24,7 +25,7 @@ const MemberTable<Presentation>& Presentation::members() {
     t.get(u"Slides",
           [](Presentation& p, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return ObjectRef(std::make_shared<Slides>(p.presentation(u"Slides")));
+            return ObjectRef(automation::makeObject<Slides>(p.presentation(u"Slides")));
           })
         .get(u"FullName",
              [](Presentation& p, Arguments& args) -> Variant {

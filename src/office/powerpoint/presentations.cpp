@@ -6,6 +6,7 @@
 #include "office/powerpoint/item_index.h"
 #include "office/powerpoint/presentation.h"
 #include "office/powerpoint/presentation_file.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -14,7 +15,7 @@ using namespace automation;
 namespace {
 
 ObjectRef presentationObject(std::shared_ptr<OpenPresentation> presentation) {
-  return std::make_shared<Presentation>(std::move(presentation));
+  return automation::makeObject<Presentation>(std::move(presentation));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "office/powerpoint/shape_range.h"
 #include "office/powerpoint/slide_range.h"
 #include "office/powerpoint/text_range.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -24,10 +25,14 @@ const std::shared_ptr<WindowState>& Selection::window(std::u16string_view member
   return window_;
 }
 
-std::vector<ShapeAddress> Selection::selectedShapes(std::u16string_view where) const {
+bool Selection::hasSelectedShapes(std::u16string_view where) const {
   const WindowState& w = *window(where);
-  if (w.selection.type != SelectionType::Shapes && w.selection.type != SelectionType::Text)
-    throw invalidRequest(where, kNothingSelected);
+  return w.selection.type == SelectionType::Shapes || w.selection.type == SelectionType::Text;
+}
+
+std::vector<ShapeAddress> Selection::selectedShapes(std::u16string_view where) const {
+  if (!hasSelectedShapes(where)) throw invalidRequest(where, kNothingSelected);
+  const WindowState& w = *window(where);
   std::vector<ShapeAddress> shapes;
   for (int index : w.selection.shapes) shapes.push_back(ShapeAddress{w.shown(), index});
   return shapes;
@@ -62,12 +67,17 @@ const MemberTable<Selection>& Selection::members() {
                checkArguments(args, 0);
                const WindowState& w = *s.window(u"SlideRange");
                if (!w.hasSlides()) throw invalidRequest(kUnknownMember, kNothingSelected);
-               return ObjectRef(std::make_shared<SlideRange>(w.shown()));
+               return ObjectRef(automation::makeObject<SlideRange>(w.shown()));
              })
         .get(u"ShapeRange",
-             [](Selection& s, Arguments& args) -> Variant {
+             [](Selection& s, Arguments& args) -> CallResult {
                checkArguments(args, 0);
-               return ObjectRef(std::make_shared<ShapeRange>(s.selectedShapes(kUnknownMember)));
+               // A client that reads the shapes of each page it shows meets pages where
+               // nothing could be selected: the refusal is answered, not thrown.
+               if (!s.hasSelectedShapes(kUnknownMember))
+                 return invalidRequest(kUnknownMember, kNothingSelected);
+               return ObjectRef(
+                   automation::makeObject<ShapeRange>(s.selectedShapes(kUnknownMember)));
              })
         .get(u"TextRange",
              [](Selection& s, Arguments& args) -> Variant {
@@ -75,7 +85,7 @@ const MemberTable<Selection>& Selection::members() {
                const WindowState& w = *s.window(u"TextRange");
                if (w.selection.type != SelectionType::Text)
                  throw invalidRequest(kUnknownMember, kNothingSelected);
-               return ObjectRef(std::make_shared<TextRange>(
+               return ObjectRef(automation::makeObject<TextRange>(
                    TextAddress{ShapeAddress{w.shown(), w.selection.shapes.front()},
                                w.selection.textStart, w.selection.textLength}));
              })

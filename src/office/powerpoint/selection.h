@@ -21,6 +21,8 @@ class Selection : public automation::Dispatch<Selection> {
  private:
   // The window while it is open; `member` names the refused call once it is closed.
   const std::shared_ptr<WindowState>& window(std::u16string_view member) const;
+  // Whether a shape (or text in one) is selected.
+  bool hasSelectedShapes(std::u16string_view where) const;
   // The selected shapes; fails when no shape (and no text) is selected.
   std::vector<ShapeAddress> selectedShapes(std::u16string_view where) const;
   automation::Variant copy(automation::Arguments& args) const;

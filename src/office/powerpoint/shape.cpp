@@ -8,6 +8,7 @@
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
 #include "office/powerpoint/text_frame.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -80,7 +81,7 @@ const MemberTable<Shape>& Shape::members() {
                // A client walking every shape asks each for its text, so the refusal is
                // answered, not thrown.
                if (!s.shape(u"TextFrame").hasTextFrame) return valueOutOfRange();
-               return ObjectRef(std::make_shared<TextFrame>(s.address_));
+               return ObjectRef(automation::makeObject<TextFrame>(s.address_));
              })
         .get(u"Type",
              [](Shape& s, Arguments& args) -> Variant {
@@ -98,7 +99,7 @@ const MemberTable<Shape>& Shape::members() {
                if (s.shape(u"GroupItems").kind != ppt::ShapeKind::Group)
                  throw invalidRequest(u"Shape.GroupItems",
                                       u"This member can only be accessed for a group.");
-               return ObjectRef(std::make_shared<GroupShapes>(s.address_));
+               return ObjectRef(automation::makeObject<GroupShapes>(s.address_));
              })
         .get(u"PlaceholderFormat",
              [](Shape& s, Arguments& args) -> Variant {
@@ -106,7 +107,7 @@ const MemberTable<Shape>& Shape::members() {
                if (s.shape(u"PlaceholderFormat").kind != ppt::ShapeKind::Placeholder)
                  throw invalidRequest(u"Shape.PlaceholderFormat",
                                       u"This shape is not a placeholder.");
-               return ObjectRef(std::make_shared<PlaceholderFormat>(s.address_));
+               return ObjectRef(automation::makeObject<PlaceholderFormat>(s.address_));
              })
         .method(u"Copy", [](Shape& s, Arguments& args) -> Variant {
           checkArguments(args, 0);

@@ -8,6 +8,7 @@
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
 #include "office/powerpoint/shape.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -34,7 +35,7 @@ const MemberTable<ShapeRange>& ShapeRange::members() {
           })
         .method(u"Item",
                 [](ShapeRange& r, Arguments& args) -> Variant {
-                  return ObjectRef(std::make_shared<Shape>(
+                  return ObjectRef(automation::makeObject<Shape>(
                       r.shapes_[itemIndex(args, r.shapes_.size(), u"ShapeRange.Item")]));
                 })
         .defaultMember(u"Item")
@@ -43,7 +44,7 @@ const MemberTable<ShapeRange>& ShapeRange::members() {
                checkArguments(args, 0);
                return IndexedEnumerator::over(
                    r.shapes_.size(), [shapes = r.shapes_](std::size_t i) {
-                     return ObjectRef(std::make_shared<Shape>(shapes[i]));
+                     return ObjectRef(automation::makeObject<Shape>(shapes[i]));
                    });
              })
         .method(u"Select",

@@ -5,6 +5,7 @@
 #include "office/powerpoint/indexed_enumerator.h"
 #include "office/powerpoint/item_index.h"
 #include "office/powerpoint/shape.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -21,7 +22,7 @@ const MemberTable<Shapes>& Shapes::members() {
         .method(u"Item",
                 [](Shapes& c, Arguments& args) -> Variant {
                   auto n = c.page_.shapes(u"Shapes.Item").size();
-                  return ObjectRef(std::make_shared<Shape>(
+                  return ObjectRef(automation::makeObject<Shape>(
                       ShapeAddress{c.page_, static_cast<int>(itemIndex(args, n, u"Shapes.Item"))}));
                 })
         .defaultMember(u"Item")
@@ -29,7 +30,8 @@ const MemberTable<Shapes>& Shapes::members() {
           checkArguments(args, 0);
           auto n = c.page_.shapes(u"Shapes._NewEnum").size();
           return IndexedEnumerator::over(n, [page = c.page_](std::size_t i) {
-            return ObjectRef(std::make_shared<Shape>(ShapeAddress{page, static_cast<int>(i)}));
+            return ObjectRef(
+                automation::makeObject<Shape>(ShapeAddress{page, static_cast<int>(i)}));
           });
         });
     return t;

@@ -7,6 +7,7 @@
 #include "office/powerpoint/master.h"
 #include "office/powerpoint/shapes.h"
 #include "office/powerpoint/slide_range.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -23,13 +24,13 @@ const MemberTable<Slide>& Slide::members() {
     t.get(u"Shapes",
           [](Slide& s, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return ObjectRef(std::make_shared<Shapes>(s.page(Page::Slide, u"Slide.Shapes")));
+            return ObjectRef(automation::makeObject<Shapes>(s.page(Page::Slide, u"Slide.Shapes")));
           })
         .get(u"NotesPage",
              [](Slide& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return ObjectRef(
-                   std::make_shared<SlideRange>(s.page(Page::Notes, u"Slide.NotesPage")));
+                   automation::makeObject<SlideRange>(s.page(Page::Notes, u"Slide.NotesPage")));
              })
         .get(u"SlideIndex",
              [](Slide& s, Arguments& args) -> Variant {
@@ -46,7 +47,8 @@ const MemberTable<Slide>& Slide::members() {
         .get(u"Master",
              [](Slide& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return ObjectRef(std::make_shared<Master>(s.page(Page::Master, u"Slide.Master")));
+               return ObjectRef(
+                   automation::makeObject<Master>(s.page(Page::Master, u"Slide.Master")));
              })
         .get(u"DisplayMasterShapes",
              [](Slide& s, Arguments& args) -> Variant {
@@ -60,12 +62,12 @@ const MemberTable<Slide>& Slide::members() {
              [](Slide& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
                s.page(Page::Slide, u"Slide.HeadersFooters");
-               return ObjectRef(std::make_shared<HeadersFooters>(s.presentation_, s.slide_));
+               return ObjectRef(automation::makeObject<HeadersFooters>(s.presentation_, s.slide_));
              })
         .get(u"Comments", [](Slide& s, Arguments& args) -> Variant {
           checkArguments(args, 0);
           s.page(Page::Slide, u"Slide.Comments");
-          return ObjectRef(std::make_shared<Comments>(s.presentation_, s.slide_));
+          return ObjectRef(automation::makeObject<Comments>(s.presentation_, s.slide_));
         });
     return t;
   }();

@@ -2,6 +2,7 @@
 #include "office/powerpoint/slide_range.h"
 
 #include "office/powerpoint/shapes.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -14,7 +15,7 @@ const MemberTable<SlideRange>& SlideRange::members() {
           [](SlideRange& r, Arguments& args) -> Variant {
             checkArguments(args, 0);
             r.page_.shapes(u"SlideRange.Shapes");
-            return ObjectRef(std::make_shared<Shapes>(r.page_));
+            return ObjectRef(automation::makeObject<Shapes>(r.page_));
           })
         .get(u"Count",
              [](SlideRange& r, Arguments& args) -> Variant {

@@ -5,6 +5,7 @@
 #include "office/powerpoint/indexed_enumerator.h"
 #include "office/powerpoint/item_index.h"
 #include "office/powerpoint/slide.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -21,7 +22,7 @@ const MemberTable<Slides>& Slides::members() {
         .method(u"Item",
                 [](Slides& c, Arguments& args) -> Variant {
                   auto n = c.presentation_->slides(u"Slides.Item").size();
-                  return ObjectRef(std::make_shared<Slide>(
+                  return ObjectRef(automation::makeObject<Slide>(
                       c.presentation_, static_cast<int>(itemIndex(args, n, u"Slides.Item"))));
                 })
         .defaultMember(u"Item")
@@ -29,7 +30,7 @@ const MemberTable<Slides>& Slides::members() {
           checkArguments(args, 0);
           auto n = c.presentation_->slides(u"Slides._NewEnum").size();
           return IndexedEnumerator::over(n, [presentation = c.presentation_](std::size_t i) {
-            return ObjectRef(std::make_shared<Slide>(presentation, static_cast<int>(i)));
+            return ObjectRef(automation::makeObject<Slide>(presentation, static_cast<int>(i)));
           });
         });
     return t;

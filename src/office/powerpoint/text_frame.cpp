@@ -3,6 +3,7 @@
 
 #include "office/powerpoint/answers.h"
 #include "office/powerpoint/text_range.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -17,7 +18,7 @@ const MemberTable<TextFrame>& TextFrame::members() {
      }).get(u"TextRange", [](TextFrame& f, Arguments& args) -> Variant {
       checkArguments(args, 0);
       const auto& text = f.shape_.shape(u"TextFrame.TextRange").text;
-      return ObjectRef(std::make_shared<TextRange>(TextAddress{f.shape_, 0, text.size()}));
+      return ObjectRef(automation::makeObject<TextRange>(TextAddress{f.shape_, 0, text.size()}));
     });
     return t;
   }();

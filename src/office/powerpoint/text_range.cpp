@@ -8,6 +8,7 @@
 #include "office/powerpoint/answers.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/selecting.h"
+#include "platform/automation/recycled_objects.h"
 #include "platform/clipboard/clipboard.h"
 
 namespace plexidune::powerpoint {
@@ -16,7 +17,9 @@ using namespace automation;
 
 namespace {
 
-ObjectRef textRangeObject(TextAddress text) { return std::make_shared<TextRange>(std::move(text)); }
+ObjectRef textRangeObject(TextAddress text) {
+  return automation::makeObject<TextRange>(std::move(text));
+}
 
 std::optional<std::int32_t> optionalNumber(const Arguments& args, std::size_t position,
                                            std::u16string_view name) {

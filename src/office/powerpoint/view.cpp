@@ -3,6 +3,7 @@
 
 #include "office/powerpoint/powerpoint_errors.h"
 #include "office/powerpoint/slide.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -40,7 +41,7 @@ const MemberTable<View>& View::members() {
           const WindowState& window = *v.window(u"Slide");
           if (!window.hasSlides())
             throw invalidRequest(u"View.Slide", u"No slide is currently in view.");
-          return ObjectRef(std::make_shared<Slide>(window.presentation, window.slide));
+          return ObjectRef(automation::makeObject<Slide>(window.presentation, window.slide));
         });
     return t;
   }();

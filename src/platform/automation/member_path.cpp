@@ -2,6 +2,9 @@
 // failure where the object throws it, the other gets it back as a value.
 #include "platform/automation/member_path.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/automation/automation_error.h"
 
 namespace plexidune::automation {
@@ -17,6 +20,22 @@ CallResult returning(Object& object, std::u16string_view member, CallKind kind, 
 
 using Form = CallResult (*)(Object&, std::u16string_view, CallKind, Arguments&);
 
+// Where the next link ends. Every call scans its whole path, so the scan looks for the
+// dot's byte with memchr and checks that the unit it lies in is a dot.
+std::size_t findDot(std::u16string_view path) {
+  constexpr std::size_t kLowByte = std::endian::native == std::endian::little ? 0 : 1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(path.data());
+  const std::size_t size = path.size() * sizeof(char16_t);
+  for (std::size_t from = 0; from < size;) {
+    const void* hit = std::memchr(bytes + from, '.', size - from);
+    if (!hit) break;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+    if (at % 2 == kLowByte && path[at / 2] == u'.') return at / 2;
+    from = at + 1;
+  }
+  return std::u16string_view::npos;
+}
+
 // Walks every link but the last as a property read without arguments, and calls the last
 // link with `args`. The walk stops at the first link that fails.
 CallResult walk(Form form, const ObjectRef& target, std::u16string_view path, CallKind kind,
@@ -24,7 +43,7 @@ CallResult walk(Form form, const ObjectRef& target, std::u16string_view path, Ca
   if (!target) return AutomationError(ErrorNumber::ObjectVariableNotSet);
   Object* current = target.get();
   ObjectRef held;  // keeps the link being called alive
-  for (auto dot = path.find(u'.'); dot != std::u16string_view::npos; dot = path.find(u'.')) {
+  for (auto dot = findDot(path); dot != std::u16string_view::npos; dot = findDot(path)) {
     Arguments none;
     CallResult next = form(*current, path.substr(0, dot), CallKind::Get, none);
     if (next.failed()) return next;
