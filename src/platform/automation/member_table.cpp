@@ -27,8 +27,8 @@ const Variant& requireArgument(const Arguments& args, std::size_t position,
   return a->value();
 }
 
-void checkArguments(const Arguments& args, std::size_t maxPositional,
-                    std::initializer_list<std::u16string_view> knownNames) {
+void checkGivenArguments(const Arguments& args, std::size_t maxPositional,
+                         std::initializer_list<std::u16string_view> knownNames) {
   std::size_t positional = 0;
   for (const auto& a : args) {
     if (!a.isNamed()) {

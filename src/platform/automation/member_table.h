@@ -29,8 +29,13 @@ const Variant& requireArgument(const Arguments& args, std::size_t position,
 Argument* findArgument(Arguments& args, std::size_t position, std::u16string_view name = {});
 // Error 450 when more than `maxPositional` positional arguments are given, 448 for a named
 // argument outside `knownNames`.
-void checkArguments(const Arguments& args, std::size_t maxPositional,
-                    std::initializer_list<std::u16string_view> knownNames = {});
+void checkGivenArguments(const Arguments& args, std::size_t maxPositional,
+                         std::initializer_list<std::u16string_view> knownNames);
+// The same, inline for the usual call, which has no arguments to check.
+inline void checkArguments(const Arguments& args, std::size_t maxPositional,
+                           std::initializer_list<std::u16string_view> knownNames = {}) {
+  if (!args.empty()) checkGivenArguments(args, maxPositional, knownNames);
+}
 
 template <typename Self>
 class MemberTable {
