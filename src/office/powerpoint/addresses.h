@@ -11,6 +11,7 @@
 
 #include "formats/ppt/presentation.h"
 #include "office/powerpoint/open_presentation.h"
+#include "platform/automation/recycled_objects.h"
 
 namespace plexidune::powerpoint {
 
@@ -36,6 +37,9 @@ struct ShapeAddress {
   const formats::ppt::Shape& shape(std::u16string_view where) const;
   bool operator==(const ShapeAddress&) const = default;
 };
+
+// The shapes of a selection or a range: mostly one, made and dropped at every call.
+using ShapeAddresses = std::vector<ShapeAddress, automation::RecyclingAllocator<ShapeAddress>>;
 
 // A run of a shape's text, counted in UTF-16 units from 0.
 struct TextAddress {

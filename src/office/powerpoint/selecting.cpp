@@ -21,13 +21,17 @@ WindowState& windowShowing(const PageAddress& page, std::u16string_view where,
 
 }  // namespace
 
-void selectShapes(const std::vector<ShapeAddress>& shapes, bool replace,
-                  std::u16string_view where) {
+void selectShapes(std::span<const ShapeAddress> shapes, bool replace, std::u16string_view where) {
   if (shapes.empty()) return;
   WindowState& window =
       windowShowing(shapes.front().page, where, u"To select a shape, its view must be active.");
   SelectionState& selection = window.selection;
-  if (replace || selection.type != SelectionType::Shapes) selection = SelectionState{};
+  if (replace || selection.type != SelectionType::Shapes) {
+    // Emptied in place: a client selects every shape in turn, and the list keeps its room.
+    selection.type = SelectionType::None;
+    selection.shapes.clear();
+    selection.textStart = selection.textLength = 0;
+  }
   selection.type = SelectionType::Shapes;
   for (const auto& shape : shapes) {
     if (std::find(selection.shapes.begin(), selection.shapes.end(), shape.index) ==

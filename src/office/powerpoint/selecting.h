@@ -2,8 +2,8 @@
 // active window shows can be selected.
 #pragma once
 
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "office/powerpoint/addresses.h"
 
@@ -11,7 +11,7 @@ namespace plexidune::powerpoint {
 
 // Selects `shapes` (all on one page): in place of the selection, or added to the shapes
 // already selected.
-void selectShapes(const std::vector<ShapeAddress>& shapes, bool replace, std::u16string_view where);
+void selectShapes(std::span<const ShapeAddress> shapes, bool replace, std::u16string_view where);
 void selectText(const TextAddress& text, std::u16string_view where);
 
 }  // namespace plexidune::powerpoint

@@ -30,10 +30,10 @@ bool Selection::hasSelectedShapes(std::u16string_view where) const {
   return w.selection.type == SelectionType::Shapes || w.selection.type == SelectionType::Text;
 }
 
-std::vector<ShapeAddress> Selection::selectedShapes(std::u16string_view where) const {
+ShapeAddresses Selection::selectedShapes(std::u16string_view where) const {
   if (!hasSelectedShapes(where)) throw invalidRequest(where, kNothingSelected);
   const WindowState& w = *window(where);
-  std::vector<ShapeAddress> shapes;
+  ShapeAddresses shapes;
   for (int index : w.selection.shapes) shapes.push_back(ShapeAddress{w.shown(), index});
   return shapes;
 }

@@ -24,7 +24,7 @@ class Selection : public automation::Dispatch<Selection> {
   // Whether a shape (or text in one) is selected.
   bool hasSelectedShapes(std::u16string_view where) const;
   // The selected shapes; fails when no shape (and no text) is selected.
-  std::vector<ShapeAddress> selectedShapes(std::u16string_view where) const;
+  ShapeAddresses selectedShapes(std::u16string_view where) const;
   automation::Variant copy(automation::Arguments& args) const;
 
   std::shared_ptr<WindowState> window_;

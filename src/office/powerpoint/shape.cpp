@@ -60,7 +60,7 @@ const MemberTable<Shape>& Shape::members() {
                if (auto* given = findArgument(args, 0, u"Replace"))
                  replace = isTrue(given->value());
                s.shape(u"Select");
-               selectShapes({s.address_}, replace, u"Shape.Select");
+               selectShapes({&s.address_, 1}, replace, u"Shape.Select");
                return {};
              })
         .get(u"HasTable",

@@ -13,7 +13,7 @@ namespace plexidune::powerpoint {
 
 class ShapeRange : public automation::Dispatch<ShapeRange> {
  public:
-  explicit ShapeRange(std::vector<ShapeAddress> shapes) : shapes_(std::move(shapes)) {}
+  explicit ShapeRange(ShapeAddresses shapes) : shapes_(std::move(shapes)) {}
   static const automation::MemberTable<ShapeRange>& members();
   std::u16string className() const override { return u"ShapeRange"; }
 
@@ -21,7 +21,7 @@ class ShapeRange : public automation::Dispatch<ShapeRange> {
   // The member of the range's one shape.
   automation::CallResult single(std::u16string_view member, automation::Arguments& args) const;
 
-  std::vector<ShapeAddress> shapes_;
+  ShapeAddresses shapes_;
 };
 
 }  // namespace plexidune::powerpoint

@@ -56,6 +56,14 @@ CallResult walk(Form form, const ObjectRef& target, std::u16string_view path, Ca
   return form(*current, path, kind, args);
 }
 
+// The argument list of a property write: the value, moved in (a list made from braces
+// copies it).
+Arguments valueArgument(Variant value) {
+  Arguments args;
+  args.push_back(Argument::byValue(std::move(value)));
+  return args;
+}
+
 }  // namespace
 
 Variant get(const ObjectRef& target, std::u16string_view path, Arguments args) {
@@ -63,7 +71,7 @@ Variant get(const ObjectRef& target, std::u16string_view path, Arguments args) {
 }
 
 void put(const ObjectRef& target, std::u16string_view path, Variant value) {
-  Arguments args{Argument::byValue(std::move(value))};
+  Arguments args = valueArgument(std::move(value));
   walk(throwing, target, path, CallKind::Put, args).valueOrThrow();
 }
 
@@ -76,7 +84,7 @@ CallResult tryGet(const ObjectRef& target, std::u16string_view path, Arguments a
 }
 
 CallResult tryPut(const ObjectRef& target, std::u16string_view path, Variant value) {
-  Arguments args{Argument::byValue(std::move(value))};
+  Arguments args = valueArgument(std::move(value));
   CallResult done = walk(returning, target, path, CallKind::Put, args);
   if (done.failed()) return done;
   return {};

@@ -39,6 +39,10 @@ KeptBlocks<Size>& keptBlocks() {
   return kept;
 }
 
+}  // namespace detail
+
+// An allocator whose single-element blocks come from, and go back to, the blocks kept: for
+// the short lists the objects hold (a selection of one shape, mostly).
 template <typename T>
 struct RecyclingAllocator {
   using value_type = T;
@@ -50,15 +54,15 @@ struct RecyclingAllocator {
 
   T* allocate(std::size_t n) {
     if (n == 1) {
-      KeptBlocks<sizeof(T)>& kept = keptBlocks<sizeof(T)>();
+      detail::KeptBlocks<sizeof(T)>& kept = detail::keptBlocks<sizeof(T)>();
       if (kept.count > 0) return static_cast<T*>(kept.blocks[--kept.count]);
     }
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) {
     if (n == 1) {
-      KeptBlocks<sizeof(T)>& kept = keptBlocks<sizeof(T)>();
-      if (!kept.closed && kept.count < KeptBlocks<sizeof(T)>::kMost) {
+      detail::KeptBlocks<sizeof(T)>& kept = detail::keptBlocks<sizeof(T)>();
+      if (!kept.closed && kept.count < detail::KeptBlocks<sizeof(T)>::kMost) {
         kept.blocks[kept.count++] = p;
         return;
       }
@@ -71,12 +75,10 @@ struct RecyclingAllocator {
   }
 };
 
-}  // namespace detail
-
 // A new object shared as std::make_shared shares it, its memory taken from the blocks kept.
 template <typename T, typename... Args>
 std::shared_ptr<T> makeObject(Args&&... args) {
-  return std::allocate_shared<T>(detail::RecyclingAllocator<T>(), std::forward<Args>(args)...);
+  return std::allocate_shared<T>(RecyclingAllocator<T>(), std::forward<Args>(args)...);
 }
 
 }  // namespace plexidune::automation
