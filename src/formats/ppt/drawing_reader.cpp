@@ -152,9 +152,9 @@ std::u16string shapeText(const ShapeParts& parts, const DrawingContext& context)
   }
   if (collector.blocks().empty()) return {};
   // The shape's own text is stored once in the file; it counts all the same.
-  const TextBlock& block = collector.blocks().front();
+  TextBlock& block = collector.blocks().front();
   if (!takeFromBudget(context, block.stored.size())) return {};
-  return showText(block, context.fields);
+  return showText(std::move(block), context.fields);
 }
 
 // An empty header, footer, date or slide-number placeholder shows what the presentation's

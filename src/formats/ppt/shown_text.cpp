@@ -75,4 +75,9 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
   return text;
 }
 
+std::u16string showText(TextBlock&& block, const FieldValues& values) {
+  if (block.fields.empty()) return std::move(block.stored);
+  return showText(static_cast<const TextBlock&>(block), values);
+}
+
 }  // namespace plexidune::formats::ppt

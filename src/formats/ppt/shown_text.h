@@ -39,5 +39,7 @@ struct FieldValues {
 
 std::u16string dateFieldText(const FieldValues& values);
 std::u16string showText(const TextBlock& block, const FieldValues& values);
+// The same for a block no longer needed: a text without fields is handed over, not copied.
+std::u16string showText(TextBlock&& block, const FieldValues& values);
 
 }  // namespace plexidune::formats::ppt

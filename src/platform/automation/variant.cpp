@@ -66,8 +66,12 @@ std::u16string Variant::toString(int depth) const {
       return utf16(std::to_string(std::get<std::int32_t>(value_)));
     case Type::String:
       return std::get<std::u16string>(value_);
-    case Type::Object:
-      return defaultValue(std::get<ObjectRef>(value_), depth).toString(depth + 1);
+    case Type::Object: {
+      Variant value = defaultValue(std::get<ObjectRef>(value_), depth);
+      // The default member's text is handed over, not copied once more.
+      if (value.type() == Type::String) return std::get<std::u16string>(std::move(value.value_));
+      return value.toString(depth + 1);
+    }
   }
   throw AutomationError(ErrorNumber::TypeMismatch);
 }
