@@ -2,10 +2,15 @@
 // arguments by reference and by name, member paths, enumeration, errors and tracing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <thread>
+#include <vector>
+
 #include "platform/automation/create_object.h"
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/member_table.h"
+#include "platform/automation/recycled_objects.h"
 #include "platform/automation/steps.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
@@ -141,6 +146,94 @@ TEST(Calls, MemberPathsAreWalkedLinkByLink) {
   EXPECT_EQ(get(ref, u"Child.Child.Label").toString(), u"box");
   EXPECT_EQ(errorOf([&] { get(ref, u"Count.Label"); }), 424);  // a link that is no object
   EXPECT_EQ(errorOf([&] { get(ObjectRef(), u"Label"); }), 91);
+}
+
+TEST(Calls, ALinkEndsOnlyAtADot) {
+  // Units other than the dot whose bytes hold the dot's byte, 0x2E: U+012E has it low,
+  // U+2E00 high, U+2E2E both. None of them ends a link.
+  struct Node : Dispatch<Node> {
+    static const MemberTable<Node>& members() {
+      static const auto table = [] {
+        MemberTable<Node> t;
+        t.get(u"Next", [](Node&, Arguments&) -> Variant { return ObjectRef(makeObject<Node>()); })
+            .get(u"\u012E", [](Node&, Arguments&) -> Variant { return std::int32_t{1}; })
+            .get(u"\u2E00x", [](Node&, Arguments&) -> Variant { return std::int32_t{2}; })
+            .get(u"a\u2E2Eb", [](Node&, Arguments&) -> Variant { return std::int32_t{3}; });
+        return t;
+      }();
+      return table;
+    }
+    std::u16string className() const override { return u"Node"; }
+  };
+  ObjectRef node = makeObject<Node>();
+  const std::pair<const char16_t*, std::int32_t> cases[] = {
+      {u"\u012E", 1},   {u"Next.\u012E", 1}, {u"Next.Next.\u2E00x", 2}, {u"Next.a\u2E2Eb", 3},
+      {u"a\u2E2Eb", 3}, {u"Next\u012E", 0},  {u"Next\u2E00x", 0},       {u"Next.", 0}};
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(utf8(readable(path)));
+    CallResult result = tryGet(node, path);
+    if (expected == 0) {
+      ASSERT_TRUE(result.failed());
+      EXPECT_EQ(result.failure().number(), 438);
+    } else {
+      ASSERT_FALSE(result.failed());
+      EXPECT_EQ(result.value().toInt32(), expected);
+    }
+  }
+}
+
+namespace {
+
+struct Small : Object {
+  explicit Small(std::int32_t v) : value(v) {}
+  Variant invoke(std::u16string_view, CallKind, Arguments&) override { return value; }
+  std::u16string className() const override { return u"Small"; }
+  std::int32_t value;
+};
+
+struct Large : Small {
+  explicit Large(std::int32_t v) : Small(v) { filler.fill(v); }
+  std::array<std::int64_t, 40> filler;
+};
+
+// Objects made and dropped by a thread that ends: some outlive it, one is dropped while it
+// ends, after the memory it kept has gone back to the heap.
+struct HeldUntilTheThreadEnds {
+  ObjectRef object;
+};
+
+}  // namespace
+
+TEST(Objects, MadeObjectsKeepTheirOwnMemoryWhateverTheirSizeAndThread) {
+  // Interleaved sizes and lifetimes: a block kept for one size must never serve another,
+  // and an object held must never share its block.
+  std::vector<std::shared_ptr<Small>> held;
+  for (std::int32_t i = 0; i < 200; ++i) {
+    if (i % 3 == 0)
+      held.push_back(makeObject<Large>(i));
+    else
+      held.push_back(makeObject<Small>(i));
+    if (i % 5 == 4) held.erase(held.begin() + i % 4);  // some dropped along the way
+  }
+  for (const auto& object : held) {
+    if (auto large = std::dynamic_pointer_cast<Large>(object)) {
+      for (std::int64_t v : large->filler) EXPECT_EQ(v, object->value);
+    }
+  }
+
+  std::vector<std::shared_ptr<Small>> fromThread;
+  std::thread([&] {
+    thread_local HeldUntilTheThreadEnds lastOne;  // made first, so destroyed last
+    for (std::int32_t i = 0; i < 40; ++i) {
+      auto object = makeObject<Small>(1000 + i);
+      if (i % 2) fromThread.push_back(object);  // the others are kept for reuse or freed
+    }
+    lastOne.object = makeObject<Large>(7);
+  }).join();
+  ASSERT_EQ(fromThread.size(), 20u);
+  for (std::size_t i = 0; i < fromThread.size(); ++i)
+    EXPECT_EQ(fromThread[i]->value, 1001 + 2 * static_cast<std::int32_t>(i));
+  fromThread.clear();  // dropped on another thread than the one that made them
 }
 
 TEST(Enumeration, WalksItemsAndReportsAFailingAdvance) {
