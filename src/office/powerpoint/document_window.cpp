@@ -12,6 +12,7 @@
 namespace plexidune::powerpoint {
 
 using namespace automation;
+using namespace std::literals;
 
 namespace {
 
@@ -21,7 +22,7 @@ void setViewType(WindowState& window, const Variant& value) {
   const std::int32_t viewType = value.toInt32();
   if (viewType < 1 || viewType > 12) throw valueOutOfRange();
   if (viewType != kViewSlide && viewType != kViewNotesPage && viewType != kViewNormal)
-    throw invalidRequest(u"DocumentWindow.ViewType", u"This view is not available.");
+    throw invalidRequest(u"DocumentWindow.ViewType"sv, u"This view is not available."sv);
   window.viewType = viewType;
   window.selectNothing();
 }
@@ -38,42 +39,42 @@ const std::shared_ptr<WindowState>& DocumentWindow::window(std::u16string_view m
 const MemberTable<DocumentWindow>& DocumentWindow::members() {
   static const auto table = [] {
     MemberTable<DocumentWindow> t;
-    t.get(u"View",
+    t.get(u"View"sv,
           [](DocumentWindow& w, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return ObjectRef(automation::makeObject<View>(w.window(u"View")));
+            return ObjectRef(automation::makeObject<View>(w.window(u"View"sv)));
           })
-        .get(u"ViewType",
+        .get(u"ViewType"sv,
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return w.window(u"ViewType")->viewType;
+               return w.window(u"ViewType"sv)->viewType;
              })
-        .put(u"ViewType",
+        .put(u"ViewType"sv,
              [](DocumentWindow& w, Arguments& args, const Variant& value) {
                checkArguments(args, 0);
-               setViewType(*w.window(u"ViewType"), value);
+               setViewType(*w.window(u"ViewType"sv), value);
              })
-        .get(u"Selection",
+        .get(u"Selection"sv,
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return ObjectRef(automation::makeObject<Selection>(w.window(u"Selection")));
+               return ObjectRef(automation::makeObject<Selection>(w.window(u"Selection"sv)));
              })
-        .get(u"Presentation",
+        .get(u"Presentation"sv,
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return ObjectRef(
-                   automation::makeObject<Presentation>(w.window(u"Presentation")->presentation));
+                   automation::makeObject<Presentation>(w.window(u"Presentation"sv)->presentation));
              })
-        .get(u"Active",
+        .get(u"Active"sv,
              [](DocumentWindow& w, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               const auto& window = w.window(u"Active");
+               const auto& window = w.window(u"Active"sv);
                auto application = window->presentation->application.lock();
                return msoBool(application && application->activeWindow() == window);
              })
-        .method(u"Activate", [](DocumentWindow& w, Arguments& args) -> Variant {
+        .method(u"Activate"sv, [](DocumentWindow& w, Arguments& args) -> Variant {
           checkArguments(args, 0);
-          const auto& window = w.window(u"Activate");
+          const auto& window = w.window(u"Activate"sv);
           if (auto application = window->presentation->application.lock())
             application->activate(window);
           return {};

@@ -6,27 +6,29 @@
 namespace plexidune::powerpoint {
 
 using automation::AutomationError;
+using namespace std::literals;
 
 namespace {
 
-std::u16string standardText(PowerPointError error) {
+// A view of the text: the error is made with one copy of it, its length known beforehand.
+std::u16string_view standardText(PowerPointError error) {
   switch (error) {
     case PowerPointError::InvalidRequest:
-      return u"Invalid request.";
+      return u"Invalid request."sv;
     case PowerPointError::Unspecified:
-      return u"Unspecified error";
+      return u"Unspecified error"sv;
     case PowerPointError::InvalidArgument:
-      return u"The specified value is out of range.";
+      return u"The specified value is out of range."sv;
     case PowerPointError::Disconnected:
-      return u"Automation error: the object invoked has disconnected from its clients.";
+      return u"Automation error: the object invoked has disconnected from its clients."sv;
   }
-  return u"Unspecified error";
+  return u"Unspecified error"sv;
 }
 
 }  // namespace
 
 AutomationError powerPointError(PowerPointError error) {
-  return powerPointError(error, standardText(error));
+  return powerPointError(error, std::u16string(standardText(error)));
 }
 
 AutomationError powerPointError(PowerPointError error, std::u16string description) {

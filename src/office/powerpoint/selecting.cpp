@@ -8,6 +8,8 @@
 
 namespace plexidune::powerpoint {
 
+using namespace std::literals;
+
 namespace {
 
 WindowState& windowShowing(const PageAddress& page, std::u16string_view where,
@@ -24,7 +26,7 @@ WindowState& windowShowing(const PageAddress& page, std::u16string_view where,
 void selectShapes(std::span<const ShapeAddress> shapes, bool replace, std::u16string_view where) {
   if (shapes.empty()) return;
   WindowState& window =
-      windowShowing(shapes.front().page, where, u"To select a shape, its view must be active.");
+      windowShowing(shapes.front().page, where, u"To select a shape, its view must be active."sv);
   SelectionState& selection = window.selection;
   if (replace || selection.type != SelectionType::Shapes) {
     // Emptied in place: a client selects every shape in turn, and the list keeps its room.
@@ -42,7 +44,7 @@ void selectShapes(std::span<const ShapeAddress> shapes, bool replace, std::u16st
 
 void selectText(const TextAddress& text, std::u16string_view where) {
   WindowState& window =
-      windowShowing(text.shape.page, where, u"To select text, its view must be active.");
+      windowShowing(text.shape.page, where, u"To select text, its view must be active."sv);
   window.selection.type = SelectionType::Text;
   window.selection.shapes = {text.shape.index};
   window.selection.textStart = text.start;

@@ -11,6 +11,7 @@
 namespace plexidune::powerpoint {
 
 using namespace automation;
+using namespace std::literals;
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr std::u16string_view kNothingSelected = u"Nothing appropriate is curren
 
 const std::shared_ptr<WindowState>& Selection::window(std::u16string_view member) const {
   if (!window_->open)
-    throw invalidRequest(u"Selection." + std::u16string(member), u"The window has been closed.");
+    throw invalidRequest(u"Selection." + std::u16string(member), u"The window has been closed."sv);
   return window_;
 }
 
@@ -40,16 +41,16 @@ ShapeAddresses Selection::selectedShapes(std::u16string_view where) const {
 
 Variant Selection::copy(Arguments& args) const {
   checkArguments(args, 0);
-  const WindowState& w = *window(u"Copy");
+  const WindowState& w = *window(u"Copy"sv);
   if (w.selection.type == SelectionType::Text) {
     TextAddress text{ShapeAddress{w.shown(), w.selection.shapes.front()}, w.selection.textStart,
                      w.selection.textLength};
-    clipboard::setContent(text.text(u"Selection.Copy"));
+    clipboard::setContent(text.text(u"Selection.Copy"sv));
     return {};
   }
   std::vector<const formats::ppt::Shape*> shapes;
-  for (const auto& address : selectedShapes(u"Selection.Copy"))
-    shapes.push_back(&address.shape(u"Selection.Copy"));
+  for (const auto& address : selectedShapes(u"Selection.Copy"sv))
+    shapes.push_back(&address.shape(u"Selection.Copy"sv));
   clipboard::setContent(copiedShapes(shapes));
   return {};
 }
@@ -57,19 +58,19 @@ Variant Selection::copy(Arguments& args) const {
 const MemberTable<Selection>& Selection::members() {
   static const auto table = [] {
     MemberTable<Selection> t;
-    t.get(u"Type",
+    t.get(u"Type"sv,
           [](Selection& s, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return static_cast<std::int32_t>(s.window(u"Type")->selection.type);
+            return static_cast<std::int32_t>(s.window(u"Type"sv)->selection.type);
           })
-        .get(u"SlideRange",
+        .get(u"SlideRange"sv,
              [](Selection& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               const WindowState& w = *s.window(u"SlideRange");
+               const WindowState& w = *s.window(u"SlideRange"sv);
                if (!w.hasSlides()) throw invalidRequest(kUnknownMember, kNothingSelected);
                return ObjectRef(automation::makeObject<SlideRange>(w.shown()));
              })
-        .get(u"ShapeRange",
+        .get(u"ShapeRange"sv,
              [](Selection& s, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                // A client that reads the shapes of each page it shows meets pages where
@@ -79,20 +80,20 @@ const MemberTable<Selection>& Selection::members() {
                return ObjectRef(
                    automation::makeObject<ShapeRange>(s.selectedShapes(kUnknownMember)));
              })
-        .get(u"TextRange",
+        .get(u"TextRange"sv,
              [](Selection& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               const WindowState& w = *s.window(u"TextRange");
+               const WindowState& w = *s.window(u"TextRange"sv);
                if (w.selection.type != SelectionType::Text)
                  throw invalidRequest(kUnknownMember, kNothingSelected);
                return ObjectRef(automation::makeObject<TextRange>(
                    TextAddress{ShapeAddress{w.shown(), w.selection.shapes.front()},
                                w.selection.textStart, w.selection.textLength}));
              })
-        .method(u"Copy", [](Selection& s, Arguments& args) { return s.copy(args); })
-        .method(u"Unselect", [](Selection& s, Arguments& args) -> Variant {
+        .method(u"Copy"sv, [](Selection& s, Arguments& args) { return s.copy(args); })
+        .method(u"Unselect"sv, [](Selection& s, Arguments& args) -> Variant {
           checkArguments(args, 0);
-          s.window(u"Unselect")->selectNothing();
+          s.window(u"Unselect"sv)->selectNothing();
           return {};
         });
     return t;

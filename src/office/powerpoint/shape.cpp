@@ -13,6 +13,7 @@
 namespace plexidune::powerpoint {
 
 using namespace automation;
+using namespace std::literals;
 namespace ppt = formats::ppt;
 
 namespace {
@@ -53,65 +54,65 @@ const ppt::Shape& Shape::shape(std::u16string_view member) const {
 const MemberTable<Shape>& Shape::members() {
   static const auto table = [] {
     MemberTable<Shape> t;
-    t.method(u"Select",
+    t.method(u"Select"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 1, {u"Replace"});
                bool replace = true;
-               if (auto* given = findArgument(args, 0, u"Replace"))
+               if (auto* given = findArgument(args, 0, u"Replace"sv))
                  replace = isTrue(given->value());
-               s.shape(u"Select");
-               selectShapes({&s.address_, 1}, replace, u"Shape.Select");
+               s.shape(u"Select"sv);
+               selectShapes({&s.address_, 1}, replace, u"Shape.Select"sv);
                return {};
              })
-        .get(u"HasTable",
+        .get(u"HasTable"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               const auto& shape = s.shape(u"HasTable");
+               const auto& shape = s.shape(u"HasTable"sv);
                return msoBool(shape.kind == ppt::ShapeKind::Table || shape.table.has_value());
              })
-        .get(u"HasTextFrame",
+        .get(u"HasTextFrame"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return msoBool(s.shape(u"HasTextFrame").hasTextFrame);
+               return msoBool(s.shape(u"HasTextFrame"sv).hasTextFrame);
              })
-        .get(u"TextFrame",
+        .get(u"TextFrame"sv,
              [](Shape& s, Arguments& args) -> CallResult {
                checkArguments(args, 0);
                // Pictures, groups, tables, lines and embedded objects have no text frame.
                // A client walking every shape asks each for its text, so the refusal is
                // answered, not thrown.
-               if (!s.shape(u"TextFrame").hasTextFrame) return valueOutOfRange();
+               if (!s.shape(u"TextFrame"sv).hasTextFrame) return valueOutOfRange();
                return ObjectRef(automation::makeObject<TextFrame>(s.address_));
              })
-        .get(u"Type",
+        .get(u"Type"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return shapeType(s.shape(u"Type"));
+               return shapeType(s.shape(u"Type"sv));
              })
-        .get(u"Id",
+        .get(u"Id"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return static_cast<std::int32_t>(s.shape(u"Id").shapeId);
+               return static_cast<std::int32_t>(s.shape(u"Id"sv).shapeId);
              })
-        .get(u"GroupItems",
+        .get(u"GroupItems"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               if (s.shape(u"GroupItems").kind != ppt::ShapeKind::Group)
-                 throw invalidRequest(u"Shape.GroupItems",
+               if (s.shape(u"GroupItems"sv).kind != ppt::ShapeKind::Group)
+                 throw invalidRequest(u"Shape.GroupItems"sv,
                                       u"This member can only be accessed for a group.");
                return ObjectRef(automation::makeObject<GroupShapes>(s.address_));
              })
-        .get(u"PlaceholderFormat",
+        .get(u"PlaceholderFormat"sv,
              [](Shape& s, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               if (s.shape(u"PlaceholderFormat").kind != ppt::ShapeKind::Placeholder)
-                 throw invalidRequest(u"Shape.PlaceholderFormat",
+               if (s.shape(u"PlaceholderFormat"sv).kind != ppt::ShapeKind::Placeholder)
+                 throw invalidRequest(u"Shape.PlaceholderFormat"sv,
                                       u"This shape is not a placeholder.");
                return ObjectRef(automation::makeObject<PlaceholderFormat>(s.address_));
              })
-        .method(u"Copy", [](Shape& s, Arguments& args) -> Variant {
+        .method(u"Copy"sv, [](Shape& s, Arguments& args) -> Variant {
           checkArguments(args, 0);
-          clipboard::setContent(copiedShapes({&s.shape(u"Copy")}));
+          clipboard::setContent(copiedShapes({&s.shape(u"Copy"sv)}));
           return {};
         });
     return t;

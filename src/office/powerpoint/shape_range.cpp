@@ -13,6 +13,7 @@
 namespace plexidune::powerpoint {
 
 using namespace automation;
+using namespace std::literals;
 
 CallResult ShapeRange::single(std::u16string_view member, Arguments& args) const {
   if (shapes_.size() != 1)
@@ -25,21 +26,21 @@ CallResult ShapeRange::single(std::u16string_view member, Arguments& args) const
 const MemberTable<ShapeRange>& ShapeRange::members() {
   static const auto table = [] {
     MemberTable<ShapeRange> t;
-    for (auto member : {u"HasTable", u"HasTextFrame", u"TextFrame", u"Type", u"Id"}) {
+    for (auto member : {u"HasTable"sv, u"HasTextFrame"sv, u"TextFrame"sv, u"Type"sv, u"Id"sv}) {
       t.get(member, [member](ShapeRange& r, Arguments& args) { return r.single(member, args); });
     }
-    t.get(u"Count",
+    t.get(u"Count"sv,
           [](ShapeRange& r, Arguments& args) -> Variant {
             checkArguments(args, 0);
             return count(r.shapes_.size());
           })
-        .method(u"Item",
+        .method(u"Item"sv,
                 [](ShapeRange& r, Arguments& args) -> Variant {
                   return ObjectRef(automation::makeObject<Shape>(
-                      r.shapes_[itemIndex(args, r.shapes_.size(), u"ShapeRange.Item")]));
+                      r.shapes_[itemIndex(args, r.shapes_.size(), u"ShapeRange.Item"sv)]));
                 })
-        .defaultMember(u"Item")
-        .get(u"_NewEnum",
+        .defaultMember(u"Item"sv)
+        .get(u"_NewEnum"sv,
              [](ShapeRange& r, Arguments& args) -> Variant {
                checkArguments(args, 0);
                return IndexedEnumerator::over(
@@ -47,20 +48,20 @@ const MemberTable<ShapeRange>& ShapeRange::members() {
                      return ObjectRef(automation::makeObject<Shape>(shapes[i]));
                    });
              })
-        .method(u"Select",
+        .method(u"Select"sv,
                 [](ShapeRange& r, Arguments& args) -> Variant {
                   checkArguments(args, 1, {u"Replace"});
                   bool replace = true;
-                  if (auto* given = findArgument(args, 0, u"Replace"))
+                  if (auto* given = findArgument(args, 0, u"Replace"sv))
                     replace = isTrue(given->value());
-                  selectShapes(r.shapes_, replace, u"ShapeRange.Select");
+                  selectShapes(r.shapes_, replace, u"ShapeRange.Select"sv);
                   return {};
                 })
-        .method(u"Copy", [](ShapeRange& r, Arguments& args) -> Variant {
+        .method(u"Copy"sv, [](ShapeRange& r, Arguments& args) -> Variant {
           checkArguments(args, 0);
           std::vector<const formats::ppt::Shape*> shapes;
           for (const auto& address : r.shapes_)
-            shapes.push_back(&address.shape(u"ShapeRange.Copy"));
+            shapes.push_back(&address.shape(u"ShapeRange.Copy"sv));
           clipboard::setContent(copiedShapes(shapes));
           return {};
         });

@@ -14,6 +14,7 @@
 namespace plexidune::powerpoint {
 
 using namespace automation;
+using namespace std::literals;
 
 namespace {
 
@@ -36,8 +37,8 @@ std::optional<std::int32_t> optionalNumber(const Arguments& args, std::size_t po
 Variant TextRange::subRange(Arguments& args, std::vector<TextSpan> (*unitsOf)(std::u16string_view),
                             std::u16string_view where) const {
   checkArguments(args, 2, {u"Start", u"Length"});
-  auto start = optionalNumber(args, 0, u"Start");
-  auto length = optionalNumber(args, 1, u"Length");
+  auto start = optionalNumber(args, 0, u"Start"sv);
+  auto length = optionalNumber(args, 1, u"Length"sv);
   if (start == -1) start.reset();
   if (length == -1 && start) length = std::numeric_limits<std::int32_t>::max();
   if (length == -1) length.reset();
@@ -60,52 +61,52 @@ Variant TextRange::subRange(Arguments& args, std::vector<TextSpan> (*unitsOf)(st
 const MemberTable<TextRange>& TextRange::members() {
   static const auto table = [] {
     MemberTable<TextRange> t;
-    t.get(u"Text",
+    t.get(u"Text"sv,
           [](TextRange& r, Arguments& args) -> Variant {
             checkArguments(args, 0);
-            return r.address_.text(u"TextRange.Text");
+            return r.address_.text(u"TextRange.Text"sv);
           })
-        .defaultMember(u"Text")
-        .get(u"Length",
+        .defaultMember(u"Text"sv)
+        .get(u"Length"sv,
              [](TextRange& r, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               return count(r.address_.text(u"TextRange.Length").size());
+               return count(r.address_.text(u"TextRange.Length"sv).size());
              })
-        .get(u"Start",
+        .get(u"Start"sv,
              [](TextRange& r, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               r.address_.text(u"TextRange.Start");
+               r.address_.text(u"TextRange.Start"sv);
                return count(r.address_.start + 1);
              })
-        .get(u"Count",
+        .get(u"Count"sv,
              [](TextRange& r, Arguments& args) -> Variant {
                checkArguments(args, 0);
-               r.address_.text(u"TextRange.Count");
+               r.address_.text(u"TextRange.Count"sv);
                return std::int32_t{1};
              })
-        .get(u"Words",
+        .get(u"Words"sv,
              [](TextRange& r, Arguments& args) {
-               return r.subRange(args, wordsOf, u"TextRange.Words");
+               return r.subRange(args, wordsOf, u"TextRange.Words"sv);
              })
-        .get(u"Paragraphs",
+        .get(u"Paragraphs"sv,
              [](TextRange& r, Arguments& args) {
-               return r.subRange(args, paragraphsOf, u"TextRange.Paragraphs");
+               return r.subRange(args, paragraphsOf, u"TextRange.Paragraphs"sv);
              })
-        .get(u"Characters",
+        .get(u"Characters"sv,
              [](TextRange& r, Arguments& args) {
-               return r.subRange(args, charactersOf, u"TextRange.Characters");
+               return r.subRange(args, charactersOf, u"TextRange.Characters"sv);
              })
-        .method(u"Select",
+        .method(u"Select"sv,
                 [](TextRange& r, Arguments& args) -> Variant {
                   checkArguments(args, 0);
-                  const std::u16string text = r.address_.text(u"TextRange.Select");
+                  const std::u16string text = r.address_.text(u"TextRange.Select"sv);
                   selectText(TextAddress{r.address_.shape, r.address_.start, text.size()},
                              u"TextRange.Select");
                   return {};
                 })
-        .method(u"Copy", [](TextRange& r, Arguments& args) -> Variant {
+        .method(u"Copy"sv, [](TextRange& r, Arguments& args) -> Variant {
           checkArguments(args, 0);
-          clipboard::setContent(r.address_.text(u"TextRange.Copy"));
+          clipboard::setContent(r.address_.text(u"TextRange.Copy"sv));
           return {};
         });
     return t;
