@@ -46,8 +46,11 @@ enum Kind : char {
   kStarted = 's',      // the worker has taken the job it was sent
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
-  kRunOver = 'r',      // the run needs its place no more: the document is written
+  kRunOver = 'r',      // the run needs its place no more: the document is made
   kFlushFolder = 'f',  // a folder whose entries must reach the disk before the closing
+  kFinishSave = 'v',   // a save to finish before the closing: its temporary and target, and
+                       // to the flusher its job's index first (NUL-separated)
+  kSaveFailed = 'z',   // from the flusher: a save it could not finish, the job's index and why
   kClosingOut = 'c',   // the closing message, converted
   kClosingErr = 'x',   // the closing message, failed
   kRequestEnd = 'q',   // to the flusher: the folders sent so far make request N
@@ -166,6 +169,9 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   word::saveWaits.flushFolderLater = [frames](const fs::path& folder) {
     sendFrame(frames, kFlushFolder, folder.native());
   };
+  word::saveWaits.finishLater = [frames](const fs::path& temporary, const fs::path& target) {
+    sendFrame(frames, kFinishSave, temporary.native() + '\0' + target.native());
+  };
   std::uint32_t index = 0;
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
     if (index >= batch.jobs.size()) break;
@@ -203,39 +209,108 @@ struct Progress {
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
-  std::vector<fs::path> folders;  // to flush before the closing is shown
-  std::uint64_t flush = 0;        // the flush its folders wait for; 0: none
+  std::vector<fs::path> folders;            // to flush before the closing is shown
+  std::vector<word::HandedOverSave> saves;  // to finish before the closing is shown
+  std::uint64_t flush = 0;                  // the request its folders and saves wait for; 0: none
+  bool waits() const { return !folders.empty() || !saves.empty(); }
 };
 
-// The folder flushes, in a process of their own so that the parent never waits on the disk:
-// it reads folders and ends of requests ('q' with a number), flushes each folder once for all
-// the requests that came together, and answers the last number ('d').
+// Splits "a\0b\0c" into its parts.
+std::vector<std::string> fields(const std::string& payload) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t nul; (nul = payload.find('\0', from)) != std::string::npos; from = nul + 1)
+    out.push_back(payload.substr(from, nul - from));
+  out.push_back(payload.substr(from));
+  return out;
+}
+
+// The saves the flusher holds and has not finished: a terminating signal removes their
+// temporaries before the flusher ends. Read by the handler only while the flusher waits for
+// requests, the one time the signals are let through, so never while it changes.
+const std::vector<word::HandedOverSave>* heldSaves = nullptr;
+
+extern "C" void removeHeldSavesThenEnd(int signal) {
+  if (heldSaves)
+    for (const auto& save : *heldSaves) ::unlink(save.temporary.c_str());
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The disk's work, in a process of its own so that neither the parent nor a worker waits on
+// it: it reads saves to finish, folders and ends of requests ('q' with a number), finishes
+// all the saves that came together at once (one flush of the disk for many documents),
+// flushes each folder once, says which saves failed and answers the last number ('d').
 [[noreturn]] void flusherLoop(int requests, int answers) {
+  sigset_t terminating, waiting;
+  sigemptyset(&terminating);
+  for (int signal : kTerminatingSignals) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removeHeldSavesThenEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigaddset(&terminating, signal);
+  }
+  ::sigprocmask(SIG_BLOCK, &terminating, &waiting);
+  sigdelset(&waiting, SIGINT);
+  sigdelset(&waiting, SIGTERM);
+  sigdelset(&waiting, SIGHUP);
+
   std::string pending;
   std::set<fs::path> folders;
+  std::vector<word::HandedOverSave> saves;
+  std::vector<std::string> jobsOfSaves;
+  heldSaves = &saves;
   std::string last;
   for (;;) {
+    pollfd more{requests, POLLIN, 0};
+    const timespec now{0, 0};
+    // Waits with the signals let through, unless the rest of a request is already there.
+    if (::ppoll(&more, 1, (last.empty() || !pending.empty()) ? nullptr : &now, &waiting) < 0)
+      continue;
+    if (!(more.revents & (POLLIN | POLLHUP | POLLERR))) {
+      // Everything sent together is in: finish it.
+      const auto results = word::finishSaves(saves);
+      for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i]) sendFrame(answers, kSaveFailed, jobsOfSaves[i] + '\0' + results[i]->reason);
+      saves.clear();
+      jobsOfSaves.clear();
+      for (const auto& f : folders) flushFolder(f);
+      folders.clear();
+      sendFrame(answers, kFlushed, last);
+      last.clear();
+      continue;
+    }
     char buffer[65536];
     const ssize_t n = ::read(requests, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(0);
+    if (n <= 0) {
+      // The parent is gone or done; what it sent and never asked to finish is removed.
+      for (const auto& save : saves) ::unlink(save.temporary.c_str());
+      _exit(0);
+    }
     pending.append(buffer, static_cast<std::size_t>(n));
     while (pending.size() >= 5) {
       std::uint32_t length;
       std::memcpy(&length, pending.data() + 1, sizeof length);
       if (pending.size() < 5 + std::size_t{length}) break;
-      if (pending[0] == kFlushFolder)
-        folders.emplace(pending.substr(5, length));
-      else
-        last = pending.substr(5, length);
+      const std::string payload = pending.substr(5, length);
+      if (pending[0] == kFlushFolder) {
+        folders.emplace(payload);
+      } else if (pending[0] == kFinishSave) {
+        auto parts = fields(payload);
+        if (parts.size() == 3) {
+          jobsOfSaves.push_back(parts[0]);
+          saves.push_back({parts[1], parts[2]});
+        }
+      } else {
+        last = payload;
+      }
       pending.erase(0, 5 + std::size_t{length});
     }
-    pollfd more{requests, POLLIN, 0};
-    if (last.empty() || !pending.empty() || ::poll(&more, 1, 0) > 0) continue;
-    for (const auto& f : folders) flushFolder(f);
-    folders.clear();
-    sendFrame(answers, kFlushed, last);
-    last.clear();
   }
 }
 
@@ -273,10 +348,10 @@ class Pool {
     // still come in the order of the names.
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    // Workers waiting for the disk use no processor, and waits that overlap are served by
-    // one flush of the journal: a few more of them than places, even with one place.
+    // A worker waits for nothing but its own writing: the disk's waits are the flusher's.
+    // One or two more workers than places keep the places busy while workers write.
     const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 8), runnable);
+    maxWorkers_ = std::min<std::size_t>(places + std::min<std::size_t>(places, 2), runnable);
   }
 
   void run() {
@@ -291,6 +366,7 @@ class Pool {
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
       assign();
+      requestFlush();
       show();
       if (shown_ >= n) break;
       wait();
@@ -453,6 +529,11 @@ class Pool {
         case kFlushFolder:
           p.folders.emplace_back(payload);
           break;
+        case kFinishSave: {
+          auto parts = fields(payload);
+          if (parts.size() == 2) p.saves.push_back({parts[0], parts[1]});
+          break;
+        }
         case kClosingOut:
         case kClosingErr:
           p.converted = kind == kClosingOut;
@@ -520,11 +601,17 @@ class Pool {
     const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-      // Gone: its renames are whole already, only not yet certain to outlive a power cut.
+      // Gone: its folders' renames are whole already, only not yet certain to outlive a
+      // power cut; but the saves it had not finished are not saved.
       ::close(flushRequests_);
       ::close(flushAnswers_);
       reap(flusher_);
       flusher_ = -1;
+      for (std::size_t i = shown_; i < jobs_.size(); ++i) {
+        Progress& p = jobs_[i];
+        if (p.flush > flushDone_ && !p.saves.empty())
+          saveFailed(i, "the process that finishes the saves ended");
+      }
       flushDone_ = flushSent_;
       return;
     }
@@ -533,29 +620,60 @@ class Pool {
       std::uint32_t length;
       std::memcpy(&length, flushPending_.data() + 1, sizeof length);
       if (flushPending_.size() < 5 + std::size_t{length}) return;
-      if (flushPending_[0] == kFlushed) flushDone_ = std::stoull(flushPending_.substr(5, length));
+      const std::string payload = flushPending_.substr(5, length);
+      if (flushPending_[0] == kFlushed) flushDone_ = std::stoull(payload);
+      if (flushPending_[0] == kSaveFailed) {
+        auto parts = fields(payload);
+        const std::size_t job = std::stoull(parts[0]);
+        if (parts.size() == 2 && job < jobs_.size()) saveFailed(job, parts[1]);
+      }
       flushPending_.erase(0, 5 + std::size_t{length});
     }
   }
 
-  // Asks for the folders of every finished job still waiting to be shown to be flushed,
-  // each once: one flush makes many renames in the same folder durable.
+  // A save the disk's work could not finish: the job did not convert after all, in the words
+  // its own run would have used.
+  void saveFailed(std::size_t job, const std::string& reason) {
+    Progress& p = jobs_[job];
+    const std::string target = p.saves.empty() ? std::string() : p.saves.front().target.string();
+    p.converted = false;
+    p.closing =
+        failureMessage(batch_.jobs[job].name, "The document was not saved: Word cannot save \"" +
+                                                  target + "\": " + reason + ".");
+  }
+
+  // Hands the flusher the folders and saves of every finished job not yet shown, together:
+  // one flush of the disk serves them all. One request at a time; what finishes meanwhile
+  // goes with the next.
   void requestFlush() {
-    std::set<fs::path> folders;
+    if (flushDone_ != flushSent_) return;
+    std::vector<std::size_t> members;
+    for (std::size_t i = shown_; i < jobs_.size(); ++i)
+      if (jobs_[i].finished && jobs_[i].flush == 0 && jobs_[i].waits()) members.push_back(i);
+    if (members.empty()) return;
     const std::uint64_t request = ++flushSent_;
-    for (std::size_t i = shown_; i < jobs_.size(); ++i) {
+    std::set<fs::path> folders;
+    for (std::size_t i : members) {
       Progress& p = jobs_[i];
-      if (!p.finished || p.folders.empty()) continue;
       folders.insert(p.folders.begin(), p.folders.end());
       p.folders.clear();
       p.flush = request;
     }
     if (flusher_ <= 0) {
+      for (std::size_t i : members) {
+        const auto results = word::finishSaves(jobs_[i].saves);
+        for (const auto& result : results)
+          if (result) saveFailed(i, result->reason);
+      }
       for (const auto& f : folders) flushFolder(f);
       flushDone_ = request;
       return;
     }
     for (const auto& f : folders) sendFrame(flushRequests_, kFlushFolder, f.native());
+    for (std::size_t i : members)
+      for (const auto& save : jobs_[i].saves)
+        sendFrame(flushRequests_, kFinishSave,
+                  std::to_string(i) + '\0' + save.temporary.native() + '\0' + save.target.native());
     sendFrame(flushRequests_, kRequestEnd, std::to_string(request));
   }
 
@@ -571,8 +689,7 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (!p.folders.empty()) requestFlush();
-      if (p.flush > flushDone_) return;
+      if (p.waits() && (p.flush == 0 || p.flush > flushDone_)) return;
       report_.text(!p.converted, p.closing);
       report_.end(p.converted);
       p = Progress{};

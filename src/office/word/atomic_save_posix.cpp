@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <random>
 #include <set>
 
@@ -307,6 +308,21 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
+  if (saveWaits.finishLater) {
+    // The bytes reach the disk with those of other saves, in the host's time.
+    if (::close(fd) != 0) {
+      fd = -1;
+      return abandon(errno, "closing");
+    }
+    fd = -1;
+    pauseForTests();
+    if (removedBySignal) return interrupted;
+    // Handed over before the guard goes: a signal in between removes a temporary that the
+    // host then finds missing, and reports that save failed.
+    saveWaits.finishLater(temporary, target);
+    guard.reset();
+    return std::nullopt;
+  }
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
   fd = -1;
@@ -330,6 +346,73 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     ::close(folderFd);
   }
   return std::nullopt;
+}
+
+namespace {
+
+void flushFolderOf(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Flushes one temporary's bytes to the disk.
+std::optional<SaveFailure> flushFile(const fs::path& temporary) {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT)
+      return SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
+    return failure(errno, "flushing to disk", temporary.parent_path());
+  }
+  const int flushed = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (flushed != 0) return failure(error, "flushing to disk", temporary.parent_path());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves) {
+  std::vector<std::optional<SaveFailure>> results(saves.size());
+  // The temporaries by the disk they are on; a temporary already gone fails here.
+  std::map<dev_t, std::vector<std::size_t>> byDisk;
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    struct stat info {};
+    if (::lstat(saves[i].temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      results[i] = SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
+      continue;
+    }
+    byDisk[info.st_dev].push_back(i);
+  }
+  for (const auto& [disk, members] : byDisk) {
+    bool flushed = false;
+    if (members.size() > 1) {
+      // One flush of the whole disk costs about what one file's costs, and covers them all.
+      const int fd = ::open(saves[members.front()].temporary.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        flushed = ::syncfs(fd) == 0;
+        ::close(fd);
+      }
+    }
+    // Alone, or when the disk's flush failed: each file's own flush says whose bytes failed.
+    if (!flushed)
+      for (std::size_t i : members) results[i] = flushFile(saves[i].temporary);
+  }
+  std::set<fs::path> folders;
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    const HandedOverSave& save = saves[i];
+    const fs::path folder = save.target.parent_path();
+    if (!results[i] && ::rename(save.temporary.c_str(), save.target.c_str()) != 0)
+      results[i] = failure(errno, "renaming", folder);
+    if (results[i])
+      ::unlink(save.temporary.c_str());
+    else
+      folders.insert(folder);
+  }
+  for (const fs::path& folder : folders) flushFolderOf(folder);
+  return results;
 }
 
 }  // namespace plexidune::word
