@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <atomic>
 #include <random>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "office/word/atomic_save.h"
 
@@ -309,7 +311,11 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
   if (saveWaits.finishLater) {
-    // The bytes reach the disk with those of other saves, in the host's time.
+    // The bytes reach the disk with those of other saves, in the host's time; their writing
+    // starts now, without waiting for it.
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (::close(fd) != 0) {
       fd = -1;
       return abandon(errno, "closing");
@@ -359,11 +365,17 @@ void flushFolderOf(const fs::path& folder) {
 
 // Flushes one temporary's bytes to the disk.
 std::optional<SaveFailure> flushFile(const fs::path& temporary) {
-  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const SaveFailure interrupted{SaveFailure::Kind::SystemError, "the save was interrupted"};
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT)
-      return SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
+    if (errno == ENOENT || errno == ELOOP) return interrupted;
     return failure(errno, "flushing to disk", temporary.parent_path());
+  }
+  // Only the file the save wrote: not whatever may have taken its name since.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return interrupted;
   }
   const int flushed = ::fsync(fd);
   const int error = errno;
@@ -376,29 +388,25 @@ std::optional<SaveFailure> flushFile(const fs::path& temporary) {
 
 std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves) {
   std::vector<std::optional<SaveFailure>> results(saves.size());
-  // The temporaries by the disk they are on; a temporary already gone fails here.
-  std::map<dev_t, std::vector<std::size_t>> byDisk;
-  for (std::size_t i = 0; i < saves.size(); ++i) {
-    struct stat info {};
-    if (::lstat(saves[i].temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      results[i] = SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
-      continue;
-    }
-    byDisk[info.st_dev].push_back(i);
-  }
-  for (const auto& [disk, members] : byDisk) {
-    bool flushed = false;
-    if (members.size() > 1) {
-      // One flush of the whole disk costs about what one file's costs, and covers them all.
-      const int fd = ::open(saves[members.front()].temporary.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) {
-        flushed = ::syncfs(fd) == 0;
-        ::close(fd);
+  // The files are flushed side by side: a disk serves flushes that wait together at once,
+  // and the batch waits about as long as for one. (Flushing the whole disk instead would
+  // also wait for every other program's writes.)
+  std::atomic<std::size_t> next{0};
+  const auto flushSome = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < saves.size();)
+      results[i] = flushFile(saves[i].temporary);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(saves.size(), 32);
+    for (std::size_t t = 1; t < wanted; ++t) {
+      try {
+        helpers.emplace_back(flushSome);
+      } catch (const std::system_error&) {
+        break;  // fewer helpers: the rest is flushed here
       }
     }
-    // Alone, or when the disk's flush failed: each file's own flush says whose bytes failed.
-    if (!flushed)
-      for (std::size_t i : members) results[i] = flushFile(saves[i].temporary);
+    flushSome();
   }
   std::set<fs::path> folders;
   for (std::size_t i = 0; i < saves.size(); ++i) {
