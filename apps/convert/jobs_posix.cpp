@@ -20,12 +20,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,18 +49,15 @@ namespace {
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
 // the bytes. A job's frames end with its closing.
 enum Kind : char {
-  kStarted = 's',      // the worker has taken the job it was sent
-  kOut = 'o',          // standard output text
-  kErr = 'e',          // standard error text (the trace)
-  kRunOver = 'r',      // the run needs its place no more: the document is made
-  kFlushFolder = 'f',  // a folder whose entries must reach the disk before the closing
-  kFinishSave = 'v',   // a save to finish before the closing: its temporary and target, and
-                       // to the flusher its job's index first (NUL-separated)
-  kSaveFailed = 'z',   // from the flusher: a save it could not finish, the job's index and why
-  kClosingOut = 'c',   // the closing message, converted
-  kClosingErr = 'x',   // the closing message, failed
-  kRequestEnd = 'q',   // to the flusher: the folders sent so far make request N
-  kFlushed = 'd',      // from the flusher: every request up to N is flushed
+  kStarted = 's',     // the worker has taken the job it was sent
+  kOut = 'o',         // standard output text
+  kErr = 'e',         // standard error text (the trace)
+  kRunOver = 'r',     // the run needs its place no more: the document is made
+  kHandedOver = 'h',  // the run handed a save to the flusher
+  kClosingOut = 'c',  // the closing message, converted
+  kClosingErr = 'x',  // the closing message, failed
+  kSaveDone = 'k',    // from the flusher: a job's save is finished (the job's index)
+  kSaveFailed = 'z',  // from the flusher: a job's save failed (index, target and why)
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -110,6 +113,10 @@ void forgetWorker(pid_t pid) {
     if (slot == pid) slot = 0;
 }
 
+// The flusher is told last, once no worker can hand it a save any more: it removes the
+// temporaries of the saves it was handed and had not begun.
+volatile sig_atomic_t flusherPid = 0;
+
 extern "C" void passOnThenEnd(int signal) {
   for (const auto& slot : workerSlots)
     if (slot > 0) ::kill(static_cast<pid_t>(slot), signal);
@@ -117,6 +124,11 @@ extern "C" void passOnThenEnd(int signal) {
     if (slot > 0)
       while (::waitpid(static_cast<pid_t>(slot), nullptr, 0) < 0 && errno == EINTR) {
       }
+  if (flusherPid > 0) {
+    ::kill(static_cast<pid_t>(flusherPid), signal);
+    while (::waitpid(static_cast<pid_t>(flusherPid), nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -155,7 +167,8 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
 
 // A worker's life: a job index from the command socket, its run, its frames; until the socket
 // closes.
-[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames) {
+[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames,
+                             int saves) {
   signal(SIGPIPE, SIG_DFL);
   const MessageSink sink = [frames](bool error, const std::string& text) {
     sendFrame(frames, error ? kErr : kOut, text);
@@ -166,13 +179,20 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
     placeGiven = true;
   };
   word::saveWaits.writing = givePlace;
-  word::saveWaits.flushFolderLater = [frames](const fs::path& folder) {
-    sendFrame(frames, kFlushFolder, folder.native());
-  };
-  word::saveWaits.finishLater = [frames](const fs::path& temporary, const fs::path& target) {
-    sendFrame(frames, kFinishSave, temporary.native() + '\0' + target.native());
-  };
   std::uint32_t index = 0;
+  // A save is handed straight to the flusher, one record each; should the flusher be gone,
+  // the save finishes here.
+  if (saves >= 0)
+    word::saveWaits.finishLater = [&index, frames, saves](const fs::path& temporary,
+                                                          const fs::path& target) {
+      const std::string record =
+          std::to_string(index) + '\0' + temporary.native() + '\0' + target.native();
+      if (::send(saves, record.data(), record.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(record.size()))
+        return false;
+      sendFrame(frames, kHandedOver, {});
+      return true;
+    };
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
     if (index >= batch.jobs.size()) break;
     sendFrame(frames, kStarted, {});
@@ -209,10 +229,8 @@ struct Progress {
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
-  std::vector<fs::path> folders;            // to flush before the closing is shown
-  std::vector<word::HandedOverSave> saves;  // to finish before the closing is shown
-  std::uint64_t flush = 0;                  // the request its folders and saves wait for; 0: none
-  bool waits() const { return !folders.empty() || !saves.empty(); }
+  unsigned handedOver = 0;  // saves handed to the flusher
+  unsigned savesDone = 0;   // of them, finished or failed
 };
 
 // Splits "a\0b\0c" into its parts.
@@ -225,23 +243,20 @@ std::vector<std::string> fields(const std::string& payload) {
   return out;
 }
 
-// The saves the flusher holds and has not finished: a terminating signal removes their
-// temporaries before the flusher ends. Read by the handler only while the flusher waits for
-// requests, the one time the signals are let through, so never while it changes.
-const std::vector<word::HandedOverSave>* heldSaves = nullptr;
+// A terminating signal the flusher has received; it ends by it once the saves in progress
+// are finished.
+volatile sig_atomic_t flusherEnding = 0;
 
-extern "C" void removeHeldSavesThenEnd(int signal) {
-  if (heldSaves)
-    for (const auto& save : *heldSaves) ::unlink(save.temporary.c_str());
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
+extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 
 // The disk's work, in a process of its own so that neither the parent nor a worker waits on
-// it: it reads saves to finish, folders and ends of requests ('q' with a number), finishes
-// all the saves that came together at once (one flush of the disk for many documents),
-// flushes each folder once, says which saves failed and answers the last number ('d').
-[[noreturn]] void flusherLoop(int requests, int answers) {
+// it. The workers hand it their saves, one record each ("job, temporary, target"); it takes
+// all that have come and finishes them together on a thread of their own (their files
+// flushed side by side, then named, then their folders flushed once) while it takes the
+// next, and tells the parent each job's save finished ('k') or failed ('z'). A terminating
+// signal removes the temporaries of the saves not yet begun, lets the others finish, and
+// ends the flusher by the same signal.
+[[noreturn]] void flusherLoop(int saves, int answers) {
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
   for (int signal : kTerminatingSignals) {
@@ -249,67 +264,82 @@ extern "C" void removeHeldSavesThenEnd(int signal) {
     ::sigaction(signal, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = removeHeldSavesThenEnd;
+    action.sa_handler = noteEnding;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
     sigaddset(&terminating, signal);
   }
+  // Blocked everywhere but in the wait for saves, and so on every thread started here.
   ::sigprocmask(SIG_BLOCK, &terminating, &waiting);
-  sigdelset(&waiting, SIGINT);
-  sigdelset(&waiting, SIGTERM);
-  sigdelset(&waiting, SIGHUP);
+  for (int signal : kTerminatingSignals) sigdelset(&waiting, signal);
 
-  std::string pending;
-  std::set<fs::path> folders;
-  std::vector<word::HandedOverSave> saves;
-  std::vector<std::string> jobsOfSaves;
-  heldSaves = &saves;
-  std::string last;
+  std::mutex answering;
+  struct Finishing {
+    std::shared_ptr<std::atomic<bool>> done;
+    std::jthread thread;
+  };
+  std::vector<Finishing> finishing;
+  const auto finish = [&](const std::vector<std::string>& jobs,
+                          const std::vector<word::HandedOverSave>& handed) {
+    const auto results = word::finishSaves(handed);
+    const std::lock_guard lock(answering);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      if (results[i])
+        sendFrame(answers, kSaveFailed,
+                  jobs[i] + '\0' + handed[i].target.native() + '\0' + results[i]->reason);
+      else
+        sendFrame(answers, kSaveDone, jobs[i]);
+    }
+  };
+  std::vector<std::string> jobs;
+  std::vector<word::HandedOverSave> handed;
+  // Takes every record there is now; false once no worker can send any more.
+  const auto take = [&] {
+    std::vector<char> record(2 * PATH_MAX + 64);
+    for (;;) {
+      const ssize_t n = ::recv(saves, record.data(), record.size(), MSG_DONTWAIT);
+      if (n == 0) return false;
+      if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      auto parts = fields(std::string(record.data(), static_cast<std::size_t>(n)));
+      if (parts.size() != 3) continue;
+      jobs.push_back(parts[0]);
+      handed.push_back({parts[1], parts[2]});
+    }
+  };
+  const auto end = [&](int signal) {
+    take();
+    for (const auto& save : handed) ::unlink(save.temporary.c_str());
+    finishing.clear();  // joins: the saves begun are finished
+    if (signal == 0) _exit(0);
+    ::signal(signal, SIG_DFL);
+    ::sigprocmask(SIG_UNBLOCK, &terminating, nullptr);
+    ::raise(signal);
+    _exit(128 + signal);
+  };
   for (;;) {
-    pollfd more{requests, POLLIN, 0};
-    const timespec now{0, 0};
-    // Waits with the signals let through, unless the rest of a request is already there.
-    if (::ppoll(&more, 1, (last.empty() || !pending.empty()) ? nullptr : &now, &waiting) < 0)
-      continue;
-    if (!(more.revents & (POLLIN | POLLHUP | POLLERR))) {
-      // Everything sent together is in: finish it.
-      const auto results = word::finishSaves(saves);
-      for (std::size_t i = 0; i < results.size(); ++i)
-        if (results[i]) sendFrame(answers, kSaveFailed, jobsOfSaves[i] + '\0' + results[i]->reason);
-      saves.clear();
-      jobsOfSaves.clear();
-      for (const auto& f : folders) flushFolder(f);
-      folders.clear();
-      sendFrame(answers, kFlushed, last);
-      last.clear();
-      continue;
-    }
-    char buffer[65536];
-    const ssize_t n = ::read(requests, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The parent is gone or done; what it sent and never asked to finish is removed.
-      for (const auto& save : saves) ::unlink(save.temporary.c_str());
-      _exit(0);
-    }
-    pending.append(buffer, static_cast<std::size_t>(n));
-    while (pending.size() >= 5) {
-      std::uint32_t length;
-      std::memcpy(&length, pending.data() + 1, sizeof length);
-      if (pending.size() < 5 + std::size_t{length}) break;
-      const std::string payload = pending.substr(5, length);
-      if (pending[0] == kFlushFolder) {
-        folders.emplace(payload);
-      } else if (pending[0] == kFinishSave) {
-        auto parts = fields(payload);
-        if (parts.size() == 3) {
-          jobsOfSaves.push_back(parts[0]);
-          saves.push_back({parts[1], parts[2]});
-        }
-      } else {
-        last = payload;
+    pollfd more{saves, POLLIN, 0};
+    const int ready = ::ppoll(&more, 1, nullptr, &waiting);
+    if (flusherEnding) end(flusherEnding);
+    if (ready < 0) continue;
+    const bool open = take();
+    if (!handed.empty()) {
+      // Threads that are done are joined, so that a long batch keeps no more than it runs.
+      std::erase_if(finishing, [](const Finishing& f) { return f.done->load(); });
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      try {
+        finishing.push_back({done, std::jthread([&finish, done, jobs, handed] {
+                               finish(jobs, handed);
+                               done->store(true);
+                             })});
+      } catch (const std::system_error&) {
+        finish(jobs, handed);  // no thread to be had: here, then
       }
-      pending.erase(0, 5 + std::size_t{length});
+      jobs.clear();
+      handed.clear();
+    }
+    if (!open) {
+      finishing.clear();
+      _exit(0);
     }
   }
 }
@@ -348,10 +378,11 @@ class Pool {
     // still come in the order of the names.
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    // A worker waits for nothing but its own writing: the disk's waits are the flusher's.
-    // One or two more workers than places keep the places busy while workers write.
+    // A worker waits for no disk: its saves are finished by the flusher. Once its place is
+    // given up it still writes its document and clears its run away, so there are more
+    // workers than places; they are started only as they are needed.
     const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + std::min<std::size_t>(places, 2), runnable);
+    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 2), runnable);
   }
 
   void run() {
@@ -366,7 +397,6 @@ class Pool {
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
       assign();
-      requestFlush();
       show();
       if (shown_ >= n) break;
       wait();
@@ -377,9 +407,11 @@ class Pool {
     }
     for (Worker& w : workers_) reap(w.pid);
     if (flusher_ > 0) {
-      ::close(flushRequests_);
+      // No worker is left to hand it a save: it ends once it has finished them all.
+      ::close(savesForFlusher_);
       ::close(flushAnswers_);
       reap(flusher_);
+      flusherPid = 0;
     }
   }
 
@@ -392,12 +424,14 @@ class Pool {
     return status;
   }
 
+  // The records of the saves go through a socket that keeps them apart, so that many
+  // workers can send on it at once.
   void startFlusher() {
-    int requests[2], answers[2];
-    if (::pipe2(requests, O_CLOEXEC) != 0) return;
+    int saves[2], answers[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, saves) != 0) return;
     if (::pipe2(answers, O_CLOEXEC) != 0) {
-      ::close(requests[0]);
-      ::close(requests[1]);
+      ::close(saves[0]);
+      ::close(saves[1]);
       return;
     }
     std::fflush(nullptr);
@@ -405,20 +439,20 @@ class Pool {
     const pid_t pid = ::fork();
     if (pid == 0) {
       becomeChild(*passOn_, parentPid);
-      ::close(requests[1]);
+      ::close(saves[1]);
       ::close(answers[0]);
-      flusherLoop(requests[0], answers[1]);
+      flusherLoop(saves[0], answers[1]);
     }
-    ::close(requests[0]);
+    ::close(saves[0]);
     ::close(answers[1]);
     if (pid < 0) {
-      ::close(requests[1]);
+      ::close(saves[1]);
       ::close(answers[0]);
       return;
     }
-    rememberWorker(pid);
+    flusherPid = pid;
     flusher_ = pid;
-    flushRequests_ = requests[1];
+    savesForFlusher_ = saves[1];
     flushAnswers_ = answers[0];
   }
 
@@ -476,11 +510,8 @@ class Pool {
         ::close(other.commands);
         ::close(other.frames);
       }
-      if (flusher_ > 0) {
-        ::close(flushRequests_);
-        ::close(flushAnswers_);
-      }
-      workerLoop(batch_, options_, commands[0], frames[1]);
+      if (flusher_ > 0) ::close(flushAnswers_);
+      workerLoop(batch_, options_, commands[0], frames[1], savesForFlusher_);
     }
     ::close(commands[0]);
     ::close(frames[1]);
@@ -526,14 +557,9 @@ class Pool {
         case kRunOver:
           releasePlace(w);
           break;
-        case kFlushFolder:
-          p.folders.emplace_back(payload);
+        case kHandedOver:
+          ++p.handedOver;
           break;
-        case kFinishSave: {
-          auto parts = fields(payload);
-          if (parts.size() == 2) p.saves.push_back({parts[0], parts[1]});
-          break;
-        }
         case kClosingOut:
         case kClosingErr:
           p.converted = kind == kClosingOut;
@@ -601,18 +627,14 @@ class Pool {
     const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-      // Gone: its folders' renames are whole already, only not yet certain to outlive a
-      // power cut; but the saves it had not finished are not saved.
-      ::close(flushRequests_);
+      // Gone: the saves it was handed and had not finished are not saved (show says so), and
+      // the workers finish their saves themselves from now on.
+      ::close(savesForFlusher_);
       ::close(flushAnswers_);
+      savesForFlusher_ = -1;
       reap(flusher_);
+      flusherPid = 0;
       flusher_ = -1;
-      for (std::size_t i = shown_; i < jobs_.size(); ++i) {
-        Progress& p = jobs_[i];
-        if (p.flush > flushDone_ && !p.saves.empty())
-          saveFailed(i, "the process that finishes the saves ended");
-      }
-      flushDone_ = flushSent_;
       return;
     }
     flushPending_.append(buffer, static_cast<std::size_t>(n));
@@ -620,61 +642,25 @@ class Pool {
       std::uint32_t length;
       std::memcpy(&length, flushPending_.data() + 1, sizeof length);
       if (flushPending_.size() < 5 + std::size_t{length}) return;
-      const std::string payload = flushPending_.substr(5, length);
-      if (flushPending_[0] == kFlushed) flushDone_ = std::stoull(payload);
-      if (flushPending_[0] == kSaveFailed) {
-        auto parts = fields(payload);
-        const std::size_t job = std::stoull(parts[0]);
-        if (parts.size() == 2 && job < jobs_.size()) saveFailed(job, parts[1]);
-      }
+      const auto parts = fields(flushPending_.substr(5, length));
+      const char kind = flushPending_[0];
       flushPending_.erase(0, 5 + std::size_t{length});
+      std::size_t job = jobs_.size();
+      std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
+      if (job >= jobs_.size()) continue;
+      ++jobs_[job].savesDone;
+      if (kind == kSaveFailed && parts.size() == 3) saveFailed(job, parts[1], parts[2]);
     }
   }
 
-  // A save the disk's work could not finish: the job did not convert after all, in the words
+  // A save the flusher could not finish: the job did not convert after all, in the words
   // its own run would have used.
-  void saveFailed(std::size_t job, const std::string& reason) {
+  void saveFailed(std::size_t job, const std::string& target, const std::string& reason) {
     Progress& p = jobs_[job];
-    const std::string target = p.saves.empty() ? std::string() : p.saves.front().target.string();
     p.converted = false;
     p.closing =
         failureMessage(batch_.jobs[job].name, "The document was not saved: Word cannot save \"" +
                                                   target + "\": " + reason + ".");
-  }
-
-  // Hands the flusher the folders and saves of every finished job not yet shown, together:
-  // one flush of the disk serves them all. One request at a time; what finishes meanwhile
-  // goes with the next.
-  void requestFlush() {
-    if (flushDone_ != flushSent_) return;
-    std::vector<std::size_t> members;
-    for (std::size_t i = shown_; i < jobs_.size(); ++i)
-      if (jobs_[i].finished && jobs_[i].flush == 0 && jobs_[i].waits()) members.push_back(i);
-    if (members.empty()) return;
-    const std::uint64_t request = ++flushSent_;
-    std::set<fs::path> folders;
-    for (std::size_t i : members) {
-      Progress& p = jobs_[i];
-      folders.insert(p.folders.begin(), p.folders.end());
-      p.folders.clear();
-      p.flush = request;
-    }
-    if (flusher_ <= 0) {
-      for (std::size_t i : members) {
-        const auto results = word::finishSaves(jobs_[i].saves);
-        for (const auto& result : results)
-          if (result) saveFailed(i, result->reason);
-      }
-      for (const auto& f : folders) flushFolder(f);
-      flushDone_ = request;
-      return;
-    }
-    for (const auto& f : folders) sendFrame(flushRequests_, kFlushFolder, f.native());
-    for (std::size_t i : members)
-      for (const auto& save : jobs_[i].saves)
-        sendFrame(flushRequests_, kFinishSave,
-                  std::to_string(i) + '\0' + save.temporary.native() + '\0' + save.target.native());
-    sendFrame(flushRequests_, kRequestEnd, std::to_string(request));
   }
 
   // Shows what may be shown: the texts of the first unfinished job as they come, and each
@@ -689,7 +675,11 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (p.waits() && (p.flush == 0 || p.flush > flushDone_)) return;
+      if (p.savesDone < p.handedOver) {
+        if (flusher_ > 0) return;  // its document is not on the disk yet
+        saveFailed(shown_, batch_.jobs[shown_].document.string(),
+                   "the process that finishes the saves ended");
+      }
       report_.text(!p.converted, p.closing);
       report_.end(p.converted);
       p = Progress{};
@@ -713,9 +703,9 @@ class Pool {
   unsigned places_ = 0;             // runs that are converting
   pid_t flusher_ = -1;
   const PassSignalsOn* passOn_ = nullptr;
-  int flushRequests_ = -1, flushAnswers_ = -1;
+  int savesForFlusher_ = -1;  // the workers' end of the flusher's socket
+  int flushAnswers_ = -1;
   std::string flushPending_;
-  std::uint64_t flushSent_ = 0, flushDone_ = 0;
 };
 
 }  // namespace

@@ -30,14 +30,11 @@ struct SaveWaits {
   // Called once the document's bytes are made, before the save writes them: from here on
   // the save only talks to the disk and waits for it.
   std::function<void()> writing;
-  // Called after the rename instead of flushing the folder: the host promises to flush the
-  // folder before it tells anyone the document is saved, and may flush it once for many.
-  std::function<void(const std::filesystem::path& folder)> flushFolderLater;
-  // Called instead of all the waiting once the temporary holds the whole document, which
-  // then belongs to the host: the host promises to finish the save (finishSaves) before it
-  // tells anyone the document is saved, and to report the save failed if finishing it fails.
-  // The save returns at once. Set, it takes the place of flushFolderLater.
-  std::function<void(const std::filesystem::path& temporary, const std::filesystem::path& target)>
+  // Called instead of all the waiting once the temporary holds the whole document. When it
+  // answers true the temporary belongs to the host, which promises to finish the save
+  // (finishSaves) before it tells anyone the document is saved, and to report the save
+  // failed if finishing it fails; the save returns at once. False: the save finishes itself.
+  std::function<bool(const std::filesystem::path& temporary, const std::filesystem::path& target)>
       finishLater;
 };
 inline SaveWaits saveWaits;

@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <atomic>
 #include <random>
 #include <set>
 #include <system_error>
@@ -311,11 +311,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
   if (saveWaits.finishLater) {
-    // The bytes reach the disk with those of other saves, in the host's time; their writing
-    // starts now, without waiting for it.
-#ifdef __linux__
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    // The bytes reach the disk with those of other saves, in the host's time.
     if (::close(fd) != 0) {
       fd = -1;
       return abandon(errno, "closing");
@@ -325,9 +321,12 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     if (removedBySignal) return interrupted;
     // Handed over before the guard goes: a signal in between removes a temporary that the
     // host then finds missing, and reports that save failed.
-    saveWaits.finishLater(temporary, target);
-    guard.reset();
-    return std::nullopt;
+    if (saveWaits.finishLater(temporary, target)) {
+      guard.reset();
+      return std::nullopt;
+    }
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return abandon(errno, "flushing to disk");
   }
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
@@ -342,10 +341,6 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
-  if (saveWaits.flushFolderLater) {
-    saveWaits.flushFolderLater(folder);
-    return std::nullopt;
-  }
   int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);

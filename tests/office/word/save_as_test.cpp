@@ -334,6 +334,7 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   std::vector<word::HandedOverSave> handed;
   word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
     handed.push_back({temporary, target});
+    return true;
   };
   const auto save = [](const fs::path& target, const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
@@ -365,16 +366,22 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   EXPECT_EQ(folder.entries(),
             (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc", "taken.doc"}));
 
-  // Alone, a save is finished the same way.
+  // Alone, a save is finished the same way; a host that cannot take a save over leaves it
+  // to finish by itself.
   handed.clear();
   word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
     handed.push_back({temporary, target});
+    return handed.size() == 1;
   };
   EXPECT_FALSE(save(folder.path() / "a.doc", "again"));
+  EXPECT_FALSE(save(folder.path() / "b.doc", "by itself"));
   word::saveWaits.finishLater = nullptr;
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_FALSE(word::finishSaves(handed)[0]);
+  EXPECT_EQ(contentsOf(folder.path() / "b.doc"), "by itself");
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_FALSE(word::finishSaves({handed[0]})[0]);
   EXPECT_EQ(contentsOf(folder.path() / "a.doc"), "again");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc",
+                                                     "taken.doc"}));
 }
 
 TEST(SaveAs, AnIndependentReaderFindsTheTextAndTheTable) {
