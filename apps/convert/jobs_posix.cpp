@@ -53,7 +53,7 @@ enum Kind : char {
   kOut = 'o',         // standard output text
   kErr = 'e',         // standard error text (the trace)
   kRunOver = 'r',     // the run needs its place no more: the document is made
-  kHandedOver = 'h',  // the run handed a save to the flusher
+  kHandedOver = 'h',  // the run handed a save to the flusher (its temporary)
   kClosingOut = 'c',  // the closing message, converted
   kClosingErr = 'x',  // the closing message, failed
   kSaveDone = 'k',    // from the flusher: a job's save is finished (the job's index)
@@ -190,7 +190,7 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
       if (::send(saves, record.data(), record.size(), MSG_NOSIGNAL) !=
           static_cast<ssize_t>(record.size()))
         return false;
-      sendFrame(frames, kHandedOver, {});
+      sendFrame(frames, kHandedOver, temporary.native());
       return true;
     };
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
@@ -229,8 +229,8 @@ struct Progress {
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
-  unsigned handedOver = 0;  // saves handed to the flusher
-  unsigned savesDone = 0;   // of them, finished or failed
+  std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
+  std::size_t savesDone = 0;            // of them, finished or failed
 };
 
 // Splits "a\0b\0c" into its parts.
@@ -558,7 +558,7 @@ class Pool {
           releasePlace(w);
           break;
         case kHandedOver:
-          ++p.handedOver;
+          p.handedOver.push_back(std::move(payload));
           break;
         case kClosingOut:
         case kClosingErr:
@@ -675,8 +675,11 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (p.savesDone < p.handedOver) {
+      if (p.savesDone < p.handedOver.size()) {
         if (flusher_ > 0) return;  // its document is not on the disk yet
+        // The flusher ended without a word of these saves: what is left of them goes.
+        for (std::size_t k = p.savesDone; k < p.handedOver.size(); ++k)
+          ::unlink(p.handedOver[k].c_str());
         saveFailed(shown_, batch_.jobs[shown_].document.string(),
                    "the process that finishes the saves ended");
       }
