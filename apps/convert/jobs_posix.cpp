@@ -17,6 +17,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -724,6 +725,9 @@ unsigned availableProcessors() {
 }
 
 void runJobs(const Batch& batch, const Options& options, Report& report) {
+  // The local time zone, which every run reads for its date fields, is read here once for
+  // all the workers.
+  ::tzset();
   Pool(batch, options, report).run();
 }
 
