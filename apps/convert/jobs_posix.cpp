@@ -380,10 +380,11 @@ class Pool {
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     // A worker waits for no disk: its saves are finished by the flusher. Once its place is
-    // given up it still writes its document and clears its run away, so there are more
-    // workers than places; they are started only as they are needed.
+    // given up it still writes its document and ends its run, which takes about as long as
+    // the conversion of a small deck, so there are more workers than places, twice as many
+    // or five more; they are started only as they are needed.
     const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 2), runnable);
+    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 5), runnable);
   }
 
   void run() {
