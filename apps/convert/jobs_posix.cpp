@@ -50,15 +50,16 @@ namespace {
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
 // the bytes. A job's frames end with its closing.
 enum Kind : char {
-  kStarted = 's',     // the worker has taken the job it was sent
-  kOut = 'o',         // standard output text
-  kErr = 'e',         // standard error text (the trace)
-  kRunOver = 'r',     // the run needs its place no more: the document is made
-  kHandedOver = 'h',  // the run handed a save to the flusher (its temporary)
-  kClosingOut = 'c',  // the closing message, converted
-  kClosingErr = 'x',  // the closing message, failed
-  kSaveDone = 'k',    // from the flusher: a job's save is finished (the job's index)
-  kSaveFailed = 'z',  // from the flusher: a job's save failed (index, target and why)
+  kStarted = 's',      // the worker has taken the job it was sent
+  kOut = 'o',          // standard output text
+  kErr = 'e',          // standard error text (the trace)
+  kRunOver = 'r',      // the run needs its place no more: the document is made
+  kHandedOver = 'h',   // the run handed a save to the flusher (its temporary)
+  kClosingOut = 'c',   // the closing message, converted
+  kClosingErr = 'x',   // the closing message, failed
+  kSaveDone = 'k',     // from the flusher: a job's save is finished (the job's index)
+  kSaveFailed = 'z',   // from the flusher: a job's save failed (index, target and why)
+  kFoldersMade = 'm',  // from the flusher: the folders the batch made are on the disk
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -257,7 +258,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 // next, and tells the parent each job's save finished ('k') or failed ('z'). A terminating
 // signal removes the temporaries of the saves not yet begun, lets the others finish, and
 // ends the flusher by the same signal.
-[[noreturn]] void flusherLoop(int saves, int answers) {
+[[noreturn]] void flusherLoop(int saves, int answers, const std::set<fs::path>& newFolderParents) {
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
   for (int signal : kTerminatingSignals) {
@@ -292,6 +293,15 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         sendFrame(answers, kSaveDone, jobs[i]);
     }
   };
+  // The folders the batch made are there to stay once their own folders are flushed; no
+  // document in them is reported before.
+  if (!newFolderParents.empty()) {
+    finishing.push_back({std::make_shared<std::atomic<bool>>(false), std::jthread([&] {
+                           for (const auto& folder : newFolderParents) flushFolder(folder);
+                           const std::lock_guard lock(answering);
+                           sendFrame(answers, kFoldersMade, {});
+                         })});
+  }
   std::vector<std::string> jobs;
   std::vector<word::HandedOverSave> handed;
   // Takes every record there is now; false once no worker can send any more.
@@ -389,12 +399,12 @@ class Pool {
 
   void run() {
     // A folder made for the documents is there to stay only once its own folder is flushed.
-    std::set<fs::path> parents;
-    for (const auto& made : batch_.newFolders) parents.insert(made.parent_path());
-    for (const auto& folder : parents) flushFolder(folder);
+    for (const auto& made : batch_.newFolders) newFolderParents_.insert(made.parent_path());
     const PassSignalsOn passOn;
     passOn_ = &passOn;
+    foldersMade_ = newFolderParents_.empty();
     startFlusher();
+    if (flusher_ <= 0) makeFoldersStay();
 
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
@@ -443,7 +453,7 @@ class Pool {
       becomeChild(*passOn_, parentPid);
       ::close(saves[1]);
       ::close(answers[0]);
-      flusherLoop(saves[0], answers[1]);
+      flusherLoop(saves[0], answers[1], newFolderParents_);
     }
     ::close(saves[0]);
     ::close(answers[1]);
@@ -637,6 +647,7 @@ class Pool {
       reap(flusher_);
       flusherPid = 0;
       flusher_ = -1;
+      makeFoldersStay();
       return;
     }
     flushPending_.append(buffer, static_cast<std::size_t>(n));
@@ -647,12 +658,22 @@ class Pool {
       const auto parts = fields(flushPending_.substr(5, length));
       const char kind = flushPending_[0];
       flushPending_.erase(0, 5 + std::size_t{length});
+      if (kind == kFoldersMade) {
+        foldersMade_ = true;
+        continue;
+      }
       std::size_t job = jobs_.size();
       std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
       if (job >= jobs_.size()) continue;
       ++jobs_[job].savesDone;
       if (kind == kSaveFailed && parts.size() == 3) saveFailed(job, parts[1], parts[2]);
     }
+  }
+
+  void makeFoldersStay() {
+    if (foldersMade_) return;
+    for (const auto& folder : newFolderParents_) flushFolder(folder);
+    foldersMade_ = true;
   }
 
   // A save the flusher could not finish: the job did not convert after all, in the words
@@ -677,6 +698,7 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
+      if (!foldersMade_) return;  // the flusher has yet to say
       if (p.savesDone < p.handedOver.size()) {
         if (flusher_ > 0) return;  // its document is not on the disk yet
         // The flusher ended without a word of these saves: what is left of them goes.
@@ -708,7 +730,9 @@ class Pool {
   unsigned places_ = 0;             // runs that are converting
   pid_t flusher_ = -1;
   const PassSignalsOn* passOn_ = nullptr;
-  int savesForFlusher_ = -1;  // the workers' end of the flusher's socket
+  std::set<fs::path> newFolderParents_;  // of the folders the batch made
+  bool foldersMade_ = true;              // they are flushed
+  int savesForFlusher_ = -1;             // the workers' end of the flusher's socket
   int flushAnswers_ = -1;
   std::string flushPending_;
 };
