@@ -49,7 +49,10 @@ fs::path absoluteOf(const fs::path& p) {
     return ec ? fs::path{} : c;
   }();
   std::error_code ec;
-  fs::path a = current.empty() ? fs::absolute(p, ec) : current / p;
+  // A name with a drive or a root of its own (Windows' "C:talk.ppt", "\\talk.ppt") is the
+  // system's to resolve.
+  const bool plain = !p.has_root_name() && !p.has_root_directory();
+  fs::path a = plain && !current.empty() ? current / p : fs::absolute(p, ec);
   return ec ? p : a.lexically_normal();
 }
 
