@@ -308,11 +308,18 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   const auto take = [&] {
     std::vector<char> record(2 * PATH_MAX + 64);
     for (;;) {
-      const ssize_t n = ::recv(saves, record.data(), record.size(), MSG_DONTWAIT);
+      // MSG_TRUNC: the length of the whole record, should it not fit.
+      const ssize_t n = ::recv(saves, record.data(), record.size(), MSG_DONTWAIT | MSG_TRUNC);
       if (n == 0) return false;
       if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-      auto parts = fields(std::string(record.data(), static_cast<std::size_t>(n)));
-      if (parts.size() != 3) continue;
+      const auto kept = std::min(static_cast<std::size_t>(n), record.size());
+      auto parts = fields(std::string(record.data(), kept));
+      if (kept < static_cast<std::size_t>(n) || parts.size() != 3) {
+        // Never the case for names the system accepts; a record cut short names no file.
+        const std::lock_guard lock(answering);
+        sendFrame(answers, kSaveFailed, parts[0] + '\0' + '\0' + "its name is too long");
+        continue;
+      }
       jobs.push_back(parts[0]);
       handed.push_back({parts[1], parts[2]});
     }
