@@ -199,12 +199,12 @@ std::vector<std::byte> builtStylesheet() {
   return w.take();
 }
 
+// The same bytes for every document: laid out once, when the program starts, so that the
+// processes it forks for its runs find them made.
+const std::vector<std::byte> kStylesheet = builtStylesheet();
+
 }  // namespace
 
-std::vector<std::byte> stylesheet() {
-  // The same bytes for every document: laid out once per process.
-  static const std::vector<std::byte> bytes = builtStylesheet();
-  return bytes;
-}
+std::vector<std::byte> stylesheet() { return kStylesheet; }
 
 }  // namespace plexidune::formats::doc
