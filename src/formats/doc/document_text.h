@@ -1,8 +1,10 @@
 // The document model flattened into Word's main text: paragraphs, cell and row marks
-// in one UTF-16 string, with the runs its paragraph and character properties cover.
+// in one run of UTF-16, with the runs its paragraph and character properties cover.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,10 @@ struct CharacterRun {
   Script script = Script::Latin;
 };
 
+// The text's layout without the text itself, which writeMainText puts straight into the
+// file: a large document's text is then never held a second time beside its model.
 struct DocumentText {
-  std::u16string text;
+  std::size_t length = 0;  // in UTF-16 code units, the marks included
   std::vector<ParagraphRun> paragraphs;
   std::vector<CharacterRun> characters;
   // Distinct paragraph properties, each its style index and sprms; 0 is a plain
@@ -42,5 +46,14 @@ struct DocumentText {
 };
 
 DocumentText layOutText(const Document& document);
+
+// Writes the text layOutText laid out, as UTF-16LE, into `into` (two bytes a code unit; what
+// does not fit is left out). A lone surrogate is stored as U+FFFD: readers pair it with
+// whatever follows (LibreOffice swallows the next character), and one unit for one keeps
+// every character position.
+void writeMainText(const Document& document, std::span<std::byte> into);
+
+// The text itself, as writeMainText writes it.
+std::u16string mainText(const Document& document);
 
 }  // namespace plexidune::formats::doc
