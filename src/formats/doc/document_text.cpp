@@ -180,6 +180,8 @@ class TextBuilder {
     }
   }
 
+  void reserveParagraphs(std::size_t count) { out_.paragraphs.reserve(count); }
+
   DocumentText finish() {
     if (!sink_.writes()) out_.characters.push_back({static_cast<std::uint32_t>(length_), current_});
     out_.length = length_;
@@ -236,7 +238,7 @@ void walk(const Document& document, TextBuilder& builder) {
       builder.paragraph(p->text, kParagraphMark, kPlain);
       endsInParagraph = true;
     } else {
-      builder.table(std::get<Table>(block));
+      builder.table(*std::get<Boxed<Table>>(block));
       endsInParagraph = false;
     }
   }
@@ -248,6 +250,8 @@ void walk(const Document& document, TextBuilder& builder) {
 
 DocumentText layOutText(const Document& document) {
   TextBuilder builder;
+  // A paragraph a block, as most blocks are, and the one after a table.
+  builder.reserveParagraphs(document.blocks.size() + 1);
   walk(document, builder);
   return builder.finish();
 }

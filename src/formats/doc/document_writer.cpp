@@ -108,17 +108,18 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   const PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
   const auto chpxFirstPage = static_cast<std::uint32_t>(textPagesEnd / kPageSize);
 
-  runs.clear();
+  // What the pages are made from is let go of as soon as it is used, before the file is made.
+  std::vector<PropertyRun>().swap(runs);
   runs.reserve(text.paragraphs.size());
   for (const ParagraphRun& r : text.paragraphs) runs.push_back({fcOf(r.endCp), r.properties});
+  std::vector<ParagraphRun>().swap(text.paragraphs);
   ByteWriter data;
   const PropertyPages papx =
       paragraphPages(kTextStart, runs, movingLargeProperties(text.paragraphProperties, data));
   const std::size_t papxAt = textPagesEnd + chpx.bytes.size();
   const auto papxFirstPage = static_cast<std::uint32_t>(papxAt / kPageSize);
-  // What the pages were made from is done with before the file is made.
-  runs = {};
-  text = {};
+  std::vector<PropertyRun>().swap(runs);
+  text = DocumentText{};
 
   const std::size_t sepxAt = papxAt + papx.bytes.size();
   const std::vector<std::uint8_t> sepx = sectionProperties();

@@ -119,6 +119,12 @@ PropertyPages build(PageKind kind, std::uint32_t firstFc, const std::vector<Prop
   encoded.reserve(properties.size());
   for (const auto& p : properties) encoded.push_back(encode(p));
   PropertyPages out;
+  // Pages fill up to their count of runs unless their properties fill them first (only
+  // large table rows do): room for that many saves copying a large document's pages as
+  // they grow.
+  const std::size_t pages = runs.size() / kind.maxRuns + 1;
+  out.bytes.reserve(pages * kPageSize);
+  out.pageFcs.reserve(pages + 1);
   PageBuilder builder(kind, firstFc, out);
   for (const PropertyRun& run : runs) builder.add(run.endFc, run.property, encoded[run.property]);
   builder.finish();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/common/boxed.h"
+
 namespace plexidune::formats::ppt {
 
 enum class ShapeKind {
@@ -79,7 +81,8 @@ struct Shape {
   // The text as a TextRange gives it: paragraphs separated by '\r', soft line
   // breaks as '\v', fields already shown as PowerPoint shows them.
   std::u16string text;
-  std::optional<Table> table;  // set when kind == Table
+  // Set when kind == Table; kept apart, as few shapes are tables.
+  Boxed<Table> table;
   // A group's shapes and groups, in drawing order (back to front); the group itself has
   // no text. Empty for any other kind.
   std::vector<Shape> members = {};

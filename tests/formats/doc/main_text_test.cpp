@@ -74,7 +74,7 @@ TEST(MainText, TheFileHoldsTheTextAsLaidOut) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Document document;
-    document.blocks = c.blocks;
+    document.blocks.assign(c.blocks.begin(), c.blocks.end());
     const DocumentText layout = layOutText(document);
     EXPECT_EQ(mainText(document), c.text);
     EXPECT_EQ(layout.length, c.text.size());
