@@ -108,20 +108,21 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   const PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
   const auto chpxFirstPage = static_cast<std::uint32_t>(textPagesEnd / kPageSize);
 
-  // What the pages are made from is let go of as soon as it is used, before the file is made.
+  // The paragraph pages, the most of WordDocument after the text, are only planned here and
+  // written into the file; what they are made from is let go of as soon as it is used.
   std::vector<PropertyRun>().swap(runs);
   runs.reserve(text.paragraphs.size());
   for (const ParagraphRun& r : text.paragraphs) runs.push_back({fcOf(r.endCp), r.properties});
   std::vector<ParagraphRun>().swap(text.paragraphs);
   ByteWriter data;
-  const PropertyPages papx =
-      paragraphPages(kTextStart, runs, movingLargeProperties(text.paragraphProperties, data));
+  const std::vector<std::vector<std::uint8_t>> paragraphProperties =
+      movingLargeProperties(text.paragraphProperties, data);
+  text = DocumentText{};
+  const PropertyPages papx = paragraphPagePlan(kTextStart, runs, paragraphProperties);
   const std::size_t papxAt = textPagesEnd + chpx.bytes.size();
   const auto papxFirstPage = static_cast<std::uint32_t>(papxAt / kPageSize);
-  std::vector<PropertyRun>().swap(runs);
-  text = DocumentText{};
 
-  const std::size_t sepxAt = papxAt + papx.bytes.size();
+  const std::size_t sepxAt = papxAt + papx.byteCount();
   const std::vector<std::uint8_t> sepx = sectionProperties();
   const std::size_t wordEnd = sepxAt + 2 + sepx.size();
   const std::size_t wordSize = std::max(wordEnd, kMinimumStreamSize);
@@ -180,7 +181,8 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
     std::copy(fibBytes.begin(), fibBytes.end(), word.begin());
     writeMainText(document, word.subspan(kTextStart, textEnd - kTextStart));
     std::copy(chpx.bytes.begin(), chpx.bytes.end(), word.begin() + textPagesEnd);
-    std::copy(papx.bytes.begin(), papx.bytes.end(), word.begin() + papxAt);
+    writeParagraphPages(kTextStart, runs, paragraphProperties,
+                        word.subspan(papxAt, papx.byteCount()));
     putLittleEndian(word.data() + sepxAt, static_cast<std::uint16_t>(sepx.size()));
     std::memcpy(word.data() + sepxAt + 2, sepx.data(), sepx.size());
   });

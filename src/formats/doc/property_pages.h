@@ -4,13 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace plexidune::formats::doc {
 
 struct PropertyPages {
-  std::vector<std::byte> bytes;        // 512 bytes a page
+  std::vector<std::byte> bytes;        // 512 bytes a page (none in a plan)
   std::vector<std::uint32_t> pageFcs;  // first fc of each page, then the end of the last
+  std::size_t byteCount() const { return 512 * (pageFcs.size() - 1); }
 };
 
 // The largest property a page is asked to hold; larger paragraph properties go to the
@@ -30,5 +32,14 @@ PropertyPages characterPages(std::uint32_t firstFc, const std::vector<PropertyRu
 // Paragraph pages; each property is a style index (two bytes) followed by sprms.
 PropertyPages paragraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties);
+
+// The same pages in two steps, for a document whose pages are large: first what they will
+// be, without their bytes, then their bytes written into `into` (the plan's byteCount long),
+// so that they are never held apart from the file they go into.
+PropertyPages paragraphPagePlan(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+                                const std::vector<std::vector<std::uint8_t>>& properties);
+void writeParagraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+                         const std::vector<std::vector<std::uint8_t>>& properties,
+                         std::span<std::byte> into);
 
 }  // namespace plexidune::formats::doc
