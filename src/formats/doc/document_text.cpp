@@ -105,12 +105,24 @@ class TextSink {
 // lay out and the text they write are the same.
 class TextBuilder {
  public:
-  explicit TextBuilder(TextSink sink = {}) : sink_(sink) {
+  // With `eachParagraph`, the paragraphs' runs go to it instead of into the layout.
+  // With the layout's `rowEnds`, the walk gives eachParagraph the runs and does nothing else.
+  explicit TextBuilder(TextSink sink = {}, const EachRun* eachParagraph = nullptr,
+                       const std::vector<std::uint32_t>* rowEnds = nullptr)
+      : sink_(sink),
+        eachParagraph_(eachParagraph),
+        rowEnds_(rowEnds),
+        runsOnly_(rowEnds && eachParagraph) {
     out_.paragraphProperties.push_back({0, 0});
     out_.paragraphProperties.push_back(cellParagraphProperties());
   }
 
   void paragraph(std::u16string_view text, char16_t mark, std::uint32_t properties) {
+    if (runsOnly_) {  // each code unit stays one, whatever is mended, and the mark is one
+      length_ += text.size() + 1;
+      (*eachParagraph_)({static_cast<std::uint32_t>(length_), properties});
+      return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
       char16_t c = text[i];
       // The model allows only tabs and line breaks; any other control character would
@@ -134,8 +146,12 @@ class TextBuilder {
       }
     }
     sink_.put(length_++, mark);
-    if (!sink_.writes())
-      out_.paragraphs.push_back({static_cast<std::uint32_t>(length_), properties});
+    if (sink_.writes()) return;
+    const ParagraphRun run{static_cast<std::uint32_t>(length_), properties};
+    if (eachParagraph_)
+      (*eachParagraph_)(run);
+    else
+      out_.paragraphs.push_back(run);
   }
 
   void table(const Table& given) {
@@ -200,11 +216,17 @@ class TextBuilder {
   }
 
   std::uint32_t rowProperties(const std::vector<RowCell>& marks, const std::vector<int>& lines) {
+    if (sink_.writes()) return 0;  // the text alone is written: no run is made
+    if (runsOnly_) {
+      const std::size_t row = replayed_++;
+      return rowEnds_ && row < rowEnds_->size() ? (*rowEnds_)[row] : 0;
+    }
     std::vector<std::uint8_t> properties = rowEndProperties(marks, lines);
     auto [it, added] =
         rowIndex_.try_emplace(std::string(properties.begin(), properties.end()),
                               static_cast<std::uint32_t>(out_.paragraphProperties.size()));
     if (added) out_.paragraphProperties.push_back(std::move(properties));
+    out_.rowEnds.push_back(it->second);
     return it->second;
   }
 
@@ -224,6 +246,10 @@ class TextBuilder {
   }
 
   TextSink sink_;
+  const EachRun* eachParagraph_;
+  const std::vector<std::uint32_t>* rowEnds_;
+  bool runsOnly_;
+  std::size_t replayed_ = 0;  // rows whose properties were taken from rowEnds_
   std::size_t length_ = 0;
   Script current_ = Script::Latin;
   bool started_ = false;
@@ -258,6 +284,18 @@ DocumentText layOutText(const Document& document) {
 
 void writeMainText(const Document& document, std::span<std::byte> into) {
   TextBuilder builder{TextSink(into)};
+  walk(document, builder);
+}
+
+DocumentText layOutText(const Document& document, const EachRun& each) {
+  TextBuilder builder({}, &each);
+  walk(document, builder);
+  return builder.finish();
+}
+
+void forEachParagraphRun(const Document& document, const std::vector<std::uint32_t>& rowEnds,
+                         const EachRun& each) {
+  TextBuilder builder({}, &each, &rowEnds);
   walk(document, builder);
 }
 

@@ -88,12 +88,19 @@ Error tooLarge(std::size_t largestFile) {
 Result<std::vector<std::byte>> writeDocument(const Document& document, const DocumentInfo& info,
                                              std::size_t largestFile) {
   const std::size_t limit = std::min(largestFile, kLargestFile);
-  DocumentText text = layOutText(document);
+  // The paragraphs' runs, one for each of a large document's many paragraphs, are never
+  // kept: the pages are planned, and later written, from walks of the model that give them
+  // anew.
+  std::uint32_t paragraphCount = 0;
+  DocumentText text = layOutText(document, [&](const ParagraphRun&) { ++paragraphCount; });
+  const std::vector<std::uint32_t> rowEnds = std::move(text.rowEnds);
+  const RunSource paragraphRuns = [&document, &rowEnds](const EachRun& each) {
+    forEachParagraphRun(document, rowEnds, each);
+  };
   // The text alone takes two bytes a character; checked before any position is worked out,
   // so that no 32-bit position below can wrap around.
   if (limit <= kTextStart || text.length > (limit - kTextStart) / 2) return tooLarge(limit);
   const auto cpCount = static_cast<std::uint32_t>(text.length);
-  const std::uint32_t paragraphCount = static_cast<std::uint32_t>(text.paragraphs.size());
 
   // WordDocument: the FIB, the text from kTextStart, then on whole pages the character and
   // paragraph pages and the section properties. Only its layout is worked out here: its
@@ -104,21 +111,19 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   std::vector<PropertyRun> runs;
   runs.reserve(text.characters.size());
   for (const CharacterRun& r : text.characters)
-    runs.push_back({fcOf(r.endCp), r.script == Script::EastAsian ? 1u : 0u});
+    runs.push_back({r.endCp, r.script == Script::EastAsian ? 1u : 0u});
   const PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
   const auto chpxFirstPage = static_cast<std::uint32_t>(textPagesEnd / kPageSize);
+  std::vector<PropertyRun>().swap(runs);
 
   // The paragraph pages, the most of WordDocument after the text, are only planned here and
-  // written into the file; what they are made from is let go of as soon as it is used.
-  std::vector<PropertyRun>().swap(runs);
-  runs.reserve(text.paragraphs.size());
-  for (const ParagraphRun& r : text.paragraphs) runs.push_back({fcOf(r.endCp), r.properties});
-  std::vector<ParagraphRun>().swap(text.paragraphs);
+  // written into the file.
   ByteWriter data;
   const std::vector<std::vector<std::uint8_t>> paragraphProperties =
       movingLargeProperties(text.paragraphProperties, data);
   text = DocumentText{};
-  const PropertyPages papx = paragraphPagePlan(kTextStart, runs, paragraphProperties);
+  const PropertyPages papx =
+      paragraphPagePlan(kTextStart, paragraphRuns, paragraphCount, paragraphProperties);
   const std::size_t papxAt = textPagesEnd + chpx.bytes.size();
   const auto papxFirstPage = static_cast<std::uint32_t>(papxAt / kPageSize);
 
@@ -181,7 +186,7 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
     std::copy(fibBytes.begin(), fibBytes.end(), word.begin());
     writeMainText(document, word.subspan(kTextStart, textEnd - kTextStart));
     std::copy(chpx.bytes.begin(), chpx.bytes.end(), word.begin() + textPagesEnd);
-    writeParagraphPages(kTextStart, runs, paragraphProperties,
+    writeParagraphPages(kTextStart, paragraphRuns, paragraphProperties,
                         word.subspan(papxAt, papx.byteCount()));
     putLittleEndian(word.data() + sepxAt, static_cast<std::uint16_t>(sepx.size()));
     std::memcpy(word.data() + sepxAt + 2, sepx.data(), sepx.size());

@@ -131,8 +131,9 @@ class PageBuilder {
   std::size_t top_ = 0;
 };
 
-PropertyPages build(PageKind kind, std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
-                    const std::vector<std::vector<std::uint8_t>>& properties,
+// The runs come one at a time from `runs`; `runCount` (a guess is enough) sizes the result.
+PropertyPages build(PageKind kind, std::uint32_t firstFc, const RunSource& runs,
+                    std::size_t runCount, const std::vector<std::vector<std::uint8_t>>& properties,
                     std::vector<std::uint8_t> (*encode)(const std::vector<std::uint8_t>&),
                     PageBytes where = PageBytes::Kept, std::span<std::byte> into = {}) {
   std::vector<std::vector<std::uint8_t>> encoded;
@@ -142,36 +143,46 @@ PropertyPages build(PageKind kind, std::uint32_t firstFc, const std::vector<Prop
   // Pages fill up to their count of runs unless their properties fill them first (only
   // large table rows do): room for that many saves copying a large document's pages as
   // they grow.
-  const std::size_t pages = runs.size() / kind.maxRuns + 1;
+  const std::size_t pages = runCount / kind.maxRuns + 1;
   if (where == PageBytes::Kept) out.bytes.reserve(pages * kPageSize);
   out.pageFcs.reserve(pages + 1);
   PageBuilder builder(kind, firstFc, out, where, into);
-  for (const PropertyRun& run : runs) builder.add(run.endFc, run.property, encoded[run.property]);
+  runs([&](const PropertyRun& run) {
+    if (run.property < encoded.size())
+      builder.add(firstFc + 2 * run.endCp, run.property, encoded[run.property]);
+  });
   builder.finish();
   return out;
+}
+
+RunSource eachOf(const std::vector<PropertyRun>& runs) {
+  return [&runs](const EachRun& each) {
+    for (const PropertyRun& run : runs) each(run);
+  };
 }
 
 }  // namespace
 
 PropertyPages characterPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties) {
-  return build(kCharacterKind, firstFc, runs, properties, encodeCharacter);
+  return build(kCharacterKind, firstFc, eachOf(runs), runs.size(), properties, encodeCharacter);
 }
 
 PropertyPages paragraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties) {
-  return build(kParagraphKind, firstFc, runs, properties, encodeParagraph);
+  return build(kParagraphKind, firstFc, eachOf(runs), runs.size(), properties, encodeParagraph);
 }
 
-PropertyPages paragraphPagePlan(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+PropertyPages paragraphPagePlan(std::uint32_t firstFc, const RunSource& runs, std::size_t runCount,
                                 const std::vector<std::vector<std::uint8_t>>& properties) {
-  return build(kParagraphKind, firstFc, runs, properties, encodeParagraph, PageBytes::Dropped);
+  return build(kParagraphKind, firstFc, runs, runCount, properties, encodeParagraph,
+               PageBytes::Dropped);
 }
 
-void writeParagraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
                          const std::vector<std::vector<std::uint8_t>>& properties,
                          std::span<std::byte> into) {
-  build(kParagraphKind, firstFc, runs, properties, encodeParagraph, PageBytes::Written, into);
+  build(kParagraphKind, firstFc, runs, 0, properties, encodeParagraph, PageBytes::Written, into);
 }
 
 }  // namespace plexidune::formats::doc

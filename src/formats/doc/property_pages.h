@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,10 @@ struct PropertyPages {
 // Data stream behind a reference.
 inline constexpr std::size_t kLargestPropertyInPage = 400;
 
-// A run of text ends at endFc and takes properties[property].
+// A run of text ends at character endCp and takes properties[property]. The text is stored
+// as UTF-16 from firstFc on, so the run ends at fc firstFc + 2 * endCp.
 struct PropertyRun {
-  std::uint32_t endFc = 0;
+  std::uint32_t endCp = 0;
   std::uint32_t property = 0;
 };
 
@@ -33,12 +35,17 @@ PropertyPages characterPages(std::uint32_t firstFc, const std::vector<PropertyRu
 PropertyPages paragraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties);
 
+// The runs one at a time: a source calls its argument with each run, in order.
+using EachRun = std::function<void(const PropertyRun&)>;
+using RunSource = std::function<void(const EachRun&)>;
+
 // The same pages in two steps, for a document whose pages are large: first what they will
 // be, without their bytes, then their bytes written into `into` (the plan's byteCount long),
-// so that they are never held apart from the file they go into.
-PropertyPages paragraphPagePlan(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+// so that they are never held apart from the file they go into. The runs come from a source
+// that gives them anew each time (`runCount` of them, roughly) and need not be held either.
+PropertyPages paragraphPagePlan(std::uint32_t firstFc, const RunSource& runs, std::size_t runCount,
                                 const std::vector<std::vector<std::uint8_t>>& properties);
-void writeParagraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
                          const std::vector<std::vector<std::uint8_t>>& properties,
                          std::span<std::byte> into);
 

@@ -11,7 +11,7 @@
 
 namespace plexidune::formats::ppt {
 
-enum class ShapeKind {
+enum class ShapeKind : std::uint8_t {
   Placeholder,  // a placeholder of the slide's layout or the notes page (see placeholder)
   TextBox,
   AutoShape,  // any other autoshape: rectangles, ellipses, callouts, ...

@@ -1,9 +1,11 @@
-// The main text is laid out in one walk of the model and written into the file in a second
-// one: the text the file holds, its length and its runs must agree, characters that need
-// mending (control characters, lone surrogates) included, at paragraph and cell edges too.
+// The main text is laid out in one walk of the model and written into the file in another,
+// and its paragraphs' runs are given anew by further walks: the text the file holds, its
+// length and its runs must agree, characters that need mending (control characters, lone
+// surrogates) included, at paragraph and cell edges too.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/cfb/compound_file_reader.h"
@@ -80,6 +82,18 @@ TEST(MainText, TheFileHoldsTheTextAsLaidOut) {
     EXPECT_EQ(layout.length, c.text.size());
     ASSERT_FALSE(layout.paragraphs.empty());
     EXPECT_EQ(layout.paragraphs.back().endCp, c.text.size());
+    // The walks that give the paragraphs' runs without keeping them give the same runs.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> kept, given, givenAlone;
+    for (const ParagraphRun& run : layout.paragraphs) kept.emplace_back(run.endCp, run.property);
+    const DocumentText withoutRuns = layOutText(
+        document, [&](const ParagraphRun& run) { given.emplace_back(run.endCp, run.property); });
+    forEachParagraphRun(document, layout.rowEnds, [&](const ParagraphRun& run) {
+      givenAlone.emplace_back(run.endCp, run.property);
+    });
+    EXPECT_EQ(given, kept);
+    EXPECT_EQ(givenAlone, kept);
+    EXPECT_TRUE(withoutRuns.paragraphs.empty());
+    EXPECT_EQ(withoutRuns.length, layout.length);
     std::vector<std::uint32_t> changes;
     for (const CharacterRun& run : layout.characters) changes.push_back(run.endCp);
     EXPECT_EQ(changes, c.scriptChanges);

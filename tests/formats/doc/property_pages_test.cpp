@@ -34,14 +34,17 @@ TEST(ParagraphPages, PlannedAndWrittenLaterTheyAreTheSamePages) {
     props.push_back(std::vector<std::uint8_t>(301, 0x22));
     std::vector<PropertyRun> runs;
     for (std::size_t i = 0; i < c.runs; ++i)
-      runs.push_back({static_cast<std::uint32_t>(1024 + 2 * (i + 1) * 7), c.property(i)});
+      runs.push_back({static_cast<std::uint32_t>((i + 1) * 7), c.property(i)});
     const PropertyPages whole = paragraphPages(1024, runs, props);
-    const PropertyPages plan = paragraphPagePlan(1024, runs, props);
+    const RunSource each = [&runs](const EachRun& run) {
+      for (const PropertyRun& r : runs) run(r);
+    };
+    const PropertyPages plan = paragraphPagePlan(1024, each, runs.size(), props);
     EXPECT_TRUE(plan.bytes.empty());
     EXPECT_EQ(plan.pageFcs, whole.pageFcs);
     ASSERT_EQ(plan.byteCount(), whole.bytes.size());
     std::vector<std::byte> written(plan.byteCount());
-    writeParagraphPages(1024, runs, props, written);
+    writeParagraphPages(1024, each, props, written);
     EXPECT_EQ(written, whole.bytes);
   }
 }
