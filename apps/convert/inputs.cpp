@@ -40,9 +40,19 @@ fs::path keptFolders(const fs::path& given) {
   return normal == "." ? fs::path{} : normal;
 }
 
+// Against the folder the program started in, asked for once: a batch names thousands.
 fs::path absoluteOf(const fs::path& p) {
+  if (p.is_absolute()) return p.lexically_normal();
+  static const fs::path current = [] {
+    std::error_code ec;
+    fs::path c = fs::current_path(ec);
+    return ec ? fs::path{} : c;
+  }();
   std::error_code ec;
-  fs::path a = fs::absolute(p, ec);
+  // A name with a drive or a root of its own (Windows' "C:talk.ppt", "\\talk.ppt") is the
+  // system's to resolve.
+  const bool plain = !p.has_root_name() && !p.has_root_directory();
+  fs::path a = plain && !current.empty() ? current / p : fs::absolute(p, ec);
   return ec ? p : a.lexically_normal();
 }
 
@@ -56,10 +66,12 @@ struct Collector {
     job.name = name;
     job.presentation = absoluteOf(pathOf(name));
     if (outputDir.empty()) {
-      job.document = toPath(fromPath(job.presentation) + utf16(kSuffix));
+      job.document = job.presentation;
+      job.document += kSuffix;
     } else {
-      job.document =
-          outputDir / keep / toPath(fromPath(job.presentation.filename()) + utf16(kSuffix));
+      fs::path name = job.presentation.filename();
+      name += kSuffix;
+      job.document = outputDir / keep / name;
       job.document = job.document.lexically_normal();
       job.besideInput = false;
     }

@@ -17,15 +17,22 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,12 +53,13 @@ enum Kind : char {
   kStarted = 's',      // the worker has taken the job it was sent
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
-  kRunOver = 'r',      // the run needs its place no more: the document is written
-  kFlushFolder = 'f',  // a folder whose entries must reach the disk before the closing
+  kRunOver = 'r',      // the run needs its place no more: the document is made
+  kHandedOver = 'h',   // the run handed a save to the flusher (its temporary)
   kClosingOut = 'c',   // the closing message, converted
   kClosingErr = 'x',   // the closing message, failed
-  kRequestEnd = 'q',   // to the flusher: the folders sent so far make request N
-  kFlushed = 'd',      // from the flusher: every request up to N is flushed
+  kSaveDone = 'k',     // from the flusher: a job's save is finished (the job's index)
+  kSaveFailed = 'z',   // from the flusher: a job's save failed (index, target and why)
+  kFoldersMade = 'm',  // from the flusher: the folders the batch made are on the disk
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -107,6 +115,10 @@ void forgetWorker(pid_t pid) {
     if (slot == pid) slot = 0;
 }
 
+// The flusher is told last, once no worker can hand it a save any more: it removes the
+// temporaries of the saves it was handed and had not begun.
+volatile sig_atomic_t flusherPid = 0;
+
 extern "C" void passOnThenEnd(int signal) {
   for (const auto& slot : workerSlots)
     if (slot > 0) ::kill(static_cast<pid_t>(slot), signal);
@@ -114,6 +126,11 @@ extern "C" void passOnThenEnd(int signal) {
     if (slot > 0)
       while (::waitpid(static_cast<pid_t>(slot), nullptr, 0) < 0 && errno == EINTR) {
       }
+  if (flusherPid > 0) {
+    ::kill(static_cast<pid_t>(flusherPid), signal);
+    while (::waitpid(static_cast<pid_t>(flusherPid), nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -152,7 +169,8 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
 
 // A worker's life: a job index from the command socket, its run, its frames; until the socket
 // closes.
-[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames) {
+[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames,
+                             int saves) {
   signal(SIGPIPE, SIG_DFL);
   const MessageSink sink = [frames](bool error, const std::string& text) {
     sendFrame(frames, error ? kErr : kOut, text);
@@ -163,10 +181,20 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
     placeGiven = true;
   };
   word::saveWaits.writing = givePlace;
-  word::saveWaits.flushFolderLater = [frames](const fs::path& folder) {
-    sendFrame(frames, kFlushFolder, folder.native());
-  };
   std::uint32_t index = 0;
+  // A save is handed straight to the flusher, one record each; should the flusher be gone,
+  // the save finishes here.
+  if (saves >= 0)
+    word::saveWaits.finishLater = [&index, frames, saves](const fs::path& temporary,
+                                                          const fs::path& target) {
+      const std::string record =
+          std::to_string(index) + '\0' + temporary.native() + '\0' + target.native();
+      if (::send(saves, record.data(), record.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(record.size()))
+        return false;
+      sendFrame(frames, kHandedOver, temporary.native());
+      return true;
+    };
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
     if (index >= batch.jobs.size()) break;
     sendFrame(frames, kStarted, {});
@@ -203,39 +231,134 @@ struct Progress {
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
-  std::vector<fs::path> folders;  // to flush before the closing is shown
-  std::uint64_t flush = 0;        // the flush its folders wait for; 0: none
+  std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
+  std::size_t savesDone = 0;            // of them, finished or failed
 };
 
-// The folder flushes, in a process of their own so that the parent never waits on the disk:
-// it reads folders and ends of requests ('q' with a number), flushes each folder once for all
-// the requests that came together, and answers the last number ('d').
-[[noreturn]] void flusherLoop(int requests, int answers) {
-  std::string pending;
-  std::set<fs::path> folders;
-  std::string last;
-  for (;;) {
-    char buffer[65536];
-    const ssize_t n = ::read(requests, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(0);
-    pending.append(buffer, static_cast<std::size_t>(n));
-    while (pending.size() >= 5) {
-      std::uint32_t length;
-      std::memcpy(&length, pending.data() + 1, sizeof length);
-      if (pending.size() < 5 + std::size_t{length}) break;
-      if (pending[0] == kFlushFolder)
-        folders.emplace(pending.substr(5, length));
+// Splits "a\0b\0c" into its parts.
+std::vector<std::string> fields(const std::string& payload) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t nul; (nul = payload.find('\0', from)) != std::string::npos; from = nul + 1)
+    out.push_back(payload.substr(from, nul - from));
+  out.push_back(payload.substr(from));
+  return out;
+}
+
+// A terminating signal the flusher has received; it ends by it once the saves in progress
+// are finished.
+volatile sig_atomic_t flusherEnding = 0;
+
+extern "C" void noteEnding(int signal) { flusherEnding = signal; }
+
+// The disk's work, in a process of its own so that neither the parent nor a worker waits on
+// it. The workers hand it their saves, one record each ("job, temporary, target"); it takes
+// all that have come and finishes them together on a thread of their own (their files
+// flushed side by side, then named, then their folders flushed once) while it takes the
+// next, and tells the parent each job's save finished ('k') or failed ('z'). A terminating
+// signal removes the temporaries of the saves not yet begun, lets the others finish, and
+// ends the flusher by the same signal.
+[[noreturn]] void flusherLoop(int saves, int answers, const std::set<fs::path>& newFolderParents) {
+  sigset_t terminating, waiting;
+  sigemptyset(&terminating);
+  for (int signal : kTerminatingSignals) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = noteEnding;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigaddset(&terminating, signal);
+  }
+  // Blocked everywhere but in the wait for saves, and so on every thread started here.
+  ::sigprocmask(SIG_BLOCK, &terminating, &waiting);
+  for (int signal : kTerminatingSignals) sigdelset(&waiting, signal);
+
+  std::mutex answering;
+  struct Finishing {
+    std::shared_ptr<std::atomic<bool>> done;
+    std::jthread thread;
+  };
+  std::vector<Finishing> finishing;
+  const auto finish = [&](const std::vector<std::string>& jobs,
+                          const std::vector<word::HandedOverSave>& handed) {
+    const auto results = word::finishSaves(handed);
+    const std::lock_guard lock(answering);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      if (results[i])
+        sendFrame(answers, kSaveFailed,
+                  jobs[i] + '\0' + handed[i].target.native() + '\0' + results[i]->reason);
       else
-        last = pending.substr(5, length);
-      pending.erase(0, 5 + std::size_t{length});
+        sendFrame(answers, kSaveDone, jobs[i]);
     }
-    pollfd more{requests, POLLIN, 0};
-    if (last.empty() || !pending.empty() || ::poll(&more, 1, 0) > 0) continue;
-    for (const auto& f : folders) flushFolder(f);
-    folders.clear();
-    sendFrame(answers, kFlushed, last);
-    last.clear();
+  };
+  // The folders the batch made are there to stay once their own folders are flushed; no
+  // document in them is reported before.
+  if (!newFolderParents.empty()) {
+    finishing.push_back({std::make_shared<std::atomic<bool>>(false), std::jthread([&] {
+                           for (const auto& folder : newFolderParents) flushFolder(folder);
+                           const std::lock_guard lock(answering);
+                           sendFrame(answers, kFoldersMade, {});
+                         })});
+  }
+  std::vector<std::string> jobs;
+  std::vector<word::HandedOverSave> handed;
+  // Takes every record there is now; false once no worker can send any more.
+  const auto take = [&] {
+    std::vector<char> record(2 * PATH_MAX + 64);
+    for (;;) {
+      // MSG_TRUNC: the length of the whole record, should it not fit.
+      const ssize_t n = ::recv(saves, record.data(), record.size(), MSG_DONTWAIT | MSG_TRUNC);
+      if (n == 0) return false;
+      if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      const auto kept = std::min(static_cast<std::size_t>(n), record.size());
+      auto parts = fields(std::string(record.data(), kept));
+      if (kept < static_cast<std::size_t>(n) || parts.size() != 3) {
+        // Never the case for names the system accepts; a record cut short names no file.
+        const std::lock_guard lock(answering);
+        sendFrame(answers, kSaveFailed, parts[0] + '\0' + '\0' + "its name is too long");
+        continue;
+      }
+      jobs.push_back(parts[0]);
+      handed.push_back({parts[1], parts[2]});
+    }
+  };
+  const auto end = [&](int signal) {
+    take();
+    for (const auto& save : handed) ::unlink(save.temporary.c_str());
+    finishing.clear();  // joins: the saves begun are finished
+    if (signal == 0) _exit(0);
+    ::signal(signal, SIG_DFL);
+    ::sigprocmask(SIG_UNBLOCK, &terminating, nullptr);
+    ::raise(signal);
+    _exit(128 + signal);
+  };
+  for (;;) {
+    pollfd more{saves, POLLIN, 0};
+    const int ready = ::ppoll(&more, 1, nullptr, &waiting);
+    if (flusherEnding) end(flusherEnding);
+    if (ready < 0) continue;
+    const bool open = take();
+    if (!handed.empty()) {
+      // Threads that are done are joined, so that a long batch keeps no more than it runs.
+      std::erase_if(finishing, [](const Finishing& f) { return f.done->load(); });
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      try {
+        finishing.push_back({done, std::jthread([&finish, done, jobs, handed] {
+                               finish(jobs, handed);
+                               done->store(true);
+                             })});
+      } catch (const std::system_error&) {
+        finish(jobs, handed);  // no thread to be had: here, then
+      }
+      jobs.clear();
+      handed.clear();
+    }
+    if (!open) {
+      finishing.clear();
+      _exit(0);
+    }
   }
 }
 
@@ -273,20 +396,22 @@ class Pool {
     // still come in the order of the names.
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    // Workers waiting for the disk use no processor, and waits that overlap are served by
-    // one flush of the journal: a few more of them than places, even with one place.
+    // A worker waits for no disk: its saves are finished by the flusher. Once its place is
+    // given up it still writes its document and ends its run, which takes about as long as
+    // the conversion of a small deck, so there are more workers than places, twice as many
+    // or five more; they are started only as they are needed.
     const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 8), runnable);
+    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 5), runnable);
   }
 
   void run() {
     // A folder made for the documents is there to stay only once its own folder is flushed.
-    std::set<fs::path> parents;
-    for (const auto& made : batch_.newFolders) parents.insert(made.parent_path());
-    for (const auto& folder : parents) flushFolder(folder);
+    for (const auto& made : batch_.newFolders) newFolderParents_.insert(made.parent_path());
     const PassSignalsOn passOn;
     passOn_ = &passOn;
+    foldersMade_ = newFolderParents_.empty();
     startFlusher();
+    if (flusher_ <= 0) makeFoldersStay();
 
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
@@ -301,9 +426,11 @@ class Pool {
     }
     for (Worker& w : workers_) reap(w.pid);
     if (flusher_ > 0) {
-      ::close(flushRequests_);
+      // No worker is left to hand it a save: it ends once it has finished them all.
+      ::close(savesForFlusher_);
       ::close(flushAnswers_);
       reap(flusher_);
+      flusherPid = 0;
     }
   }
 
@@ -316,12 +443,14 @@ class Pool {
     return status;
   }
 
+  // The records of the saves go through a socket that keeps them apart, so that many
+  // workers can send on it at once.
   void startFlusher() {
-    int requests[2], answers[2];
-    if (::pipe2(requests, O_CLOEXEC) != 0) return;
+    int saves[2], answers[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, saves) != 0) return;
     if (::pipe2(answers, O_CLOEXEC) != 0) {
-      ::close(requests[0]);
-      ::close(requests[1]);
+      ::close(saves[0]);
+      ::close(saves[1]);
       return;
     }
     std::fflush(nullptr);
@@ -329,20 +458,20 @@ class Pool {
     const pid_t pid = ::fork();
     if (pid == 0) {
       becomeChild(*passOn_, parentPid);
-      ::close(requests[1]);
+      ::close(saves[1]);
       ::close(answers[0]);
-      flusherLoop(requests[0], answers[1]);
+      flusherLoop(saves[0], answers[1], newFolderParents_);
     }
-    ::close(requests[0]);
+    ::close(saves[0]);
     ::close(answers[1]);
     if (pid < 0) {
-      ::close(requests[1]);
+      ::close(saves[1]);
       ::close(answers[0]);
       return;
     }
-    rememberWorker(pid);
+    flusherPid = pid;
     flusher_ = pid;
-    flushRequests_ = requests[1];
+    savesForFlusher_ = saves[1];
     flushAnswers_ = answers[0];
   }
 
@@ -400,11 +529,8 @@ class Pool {
         ::close(other.commands);
         ::close(other.frames);
       }
-      if (flusher_ > 0) {
-        ::close(flushRequests_);
-        ::close(flushAnswers_);
-      }
-      workerLoop(batch_, options_, commands[0], frames[1]);
+      if (flusher_ > 0) ::close(flushAnswers_);
+      workerLoop(batch_, options_, commands[0], frames[1], savesForFlusher_);
     }
     ::close(commands[0]);
     ::close(frames[1]);
@@ -450,8 +576,8 @@ class Pool {
         case kRunOver:
           releasePlace(w);
           break;
-        case kFlushFolder:
-          p.folders.emplace_back(payload);
+        case kHandedOver:
+          p.handedOver.push_back(std::move(payload));
           break;
         case kClosingOut:
         case kClosingErr:
@@ -520,12 +646,15 @@ class Pool {
     const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-      // Gone: its renames are whole already, only not yet certain to outlive a power cut.
-      ::close(flushRequests_);
+      // Gone: the saves it was handed and had not finished are not saved (show says so), and
+      // the workers finish their saves themselves from now on.
+      ::close(savesForFlusher_);
       ::close(flushAnswers_);
+      savesForFlusher_ = -1;
       reap(flusher_);
+      flusherPid = 0;
       flusher_ = -1;
-      flushDone_ = flushSent_;
+      makeFoldersStay();
       return;
     }
     flushPending_.append(buffer, static_cast<std::size_t>(n));
@@ -533,30 +662,35 @@ class Pool {
       std::uint32_t length;
       std::memcpy(&length, flushPending_.data() + 1, sizeof length);
       if (flushPending_.size() < 5 + std::size_t{length}) return;
-      if (flushPending_[0] == kFlushed) flushDone_ = std::stoull(flushPending_.substr(5, length));
+      const auto parts = fields(flushPending_.substr(5, length));
+      const char kind = flushPending_[0];
       flushPending_.erase(0, 5 + std::size_t{length});
+      if (kind == kFoldersMade) {
+        foldersMade_ = true;
+        continue;
+      }
+      std::size_t job = jobs_.size();
+      std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
+      if (job >= jobs_.size()) continue;
+      ++jobs_[job].savesDone;
+      if (kind == kSaveFailed && parts.size() == 3) saveFailed(job, parts[1], parts[2]);
     }
   }
 
-  // Asks for the folders of every finished job still waiting to be shown to be flushed,
-  // each once: one flush makes many renames in the same folder durable.
-  void requestFlush() {
-    std::set<fs::path> folders;
-    const std::uint64_t request = ++flushSent_;
-    for (std::size_t i = shown_; i < jobs_.size(); ++i) {
-      Progress& p = jobs_[i];
-      if (!p.finished || p.folders.empty()) continue;
-      folders.insert(p.folders.begin(), p.folders.end());
-      p.folders.clear();
-      p.flush = request;
-    }
-    if (flusher_ <= 0) {
-      for (const auto& f : folders) flushFolder(f);
-      flushDone_ = request;
-      return;
-    }
-    for (const auto& f : folders) sendFrame(flushRequests_, kFlushFolder, f.native());
-    sendFrame(flushRequests_, kRequestEnd, std::to_string(request));
+  void makeFoldersStay() {
+    if (foldersMade_) return;
+    for (const auto& folder : newFolderParents_) flushFolder(folder);
+    foldersMade_ = true;
+  }
+
+  // A save the flusher could not finish: the job did not convert after all, in the words
+  // its own run would have used.
+  void saveFailed(std::size_t job, const std::string& target, const std::string& reason) {
+    Progress& p = jobs_[job];
+    p.converted = false;
+    p.closing =
+        failureMessage(batch_.jobs[job].name, "The document was not saved: Word cannot save \"" +
+                                                  target + "\": " + reason + ".");
   }
 
   // Shows what may be shown: the texts of the first unfinished job as they come, and each
@@ -571,8 +705,15 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (!p.folders.empty()) requestFlush();
-      if (p.flush > flushDone_) return;
+      if (!foldersMade_) return;  // the flusher has yet to say
+      if (p.savesDone < p.handedOver.size()) {
+        if (flusher_ > 0) return;  // its document is not on the disk yet
+        // The flusher ended without a word of these saves: what is left of them goes.
+        for (std::size_t k = p.savesDone; k < p.handedOver.size(); ++k)
+          ::unlink(p.handedOver[k].c_str());
+        saveFailed(shown_, batch_.jobs[shown_].document.string(),
+                   "the process that finishes the saves ended");
+      }
       report_.text(!p.converted, p.closing);
       report_.end(p.converted);
       p = Progress{};
@@ -596,9 +737,11 @@ class Pool {
   unsigned places_ = 0;             // runs that are converting
   pid_t flusher_ = -1;
   const PassSignalsOn* passOn_ = nullptr;
-  int flushRequests_ = -1, flushAnswers_ = -1;
+  std::set<fs::path> newFolderParents_;  // of the folders the batch made
+  bool foldersMade_ = true;              // they are flushed
+  int savesForFlusher_ = -1;             // the workers' end of the flusher's socket
+  int flushAnswers_ = -1;
   std::string flushPending_;
-  std::uint64_t flushSent_ = 0, flushDone_ = 0;
 };
 
 }  // namespace
@@ -614,6 +757,9 @@ unsigned availableProcessors() {
 }
 
 void runJobs(const Batch& batch, const Options& options, Report& report) {
+  // The local time zone, which every run reads for its date fields, is read here once for
+  // all the workers.
+  ::tzset();
   Pool(batch, options, report).run();
 }
 

@@ -326,12 +326,15 @@ TEST_F(BatchTest, TracesOfParallelRunsComeWholeAndInOrder) {
 TEST_F(BatchTest, AWorkerKilledMidRunCostsOnlyItsOwnDeck) {
   copy(kFixture, "a.ppt");
   copy(kFixture, "c.ppt");
-  // Long enough (thousands of slides) for its run to be still going when the kill comes.
+  // Long enough (thousands of slides) for its run to be still going when the kill comes. The
+  // largest deck is started first: the kill comes while it is the only one running, and
+  // takes every process the batch has then, the one that finishes the saves included.
   ASSERT_EQ(run(std::string(PLEXIDUNE_MAKE_DECK) + " 20000 " + quote(dir_ / "big.ppt")).status, 0);
   const Outcome o =
       run("cd " + quote(dir_) + " && { " + kConverter +
           " -j1 a.ppt big.ppt c.ppt >out.txt 2>err.txt & pid=$!; "
-          "for i in $(seq 1000); do grep -q '^\\[2/3\\]' out.txt && break; sleep 0.01; done; "
+          "for i in $(seq 1000); do [ $(wc -w </proc/$pid/task/$pid/children) -ge 2 ] && break; "
+          "sleep 0.01; done; sleep 0.1; "
           "for child in $(cat /proc/$pid/task/$pid/children); do kill -9 $child; done; "
           "wait $pid; echo $?; }");
   std::ifstream out(dir_ / "out.txt"), err(dir_ / "err.txt");
@@ -347,6 +350,7 @@ TEST_F(BatchTest, AWorkerKilledMidRunCostsOnlyItsOwnDeck) {
   EXPECT_NE(errText.find("2 converted, 1 failed"), std::string::npos) << errText;
   expectWholeDocument(dir_ / "a.ppt.Plexidune.doc");
   expectWholeDocument(dir_ / "c.ppt.Plexidune.doc");
+  for (const auto& name : filesBelow(dir_)) EXPECT_NE(name.rfind(".~", 0), 0u) << name;
 }
 
 TEST_F(BatchTest, TwoPresentationsNeverShareOneDocument) {

@@ -346,7 +346,7 @@ TEST_F(ConverterSafety, ASignalDuringTheSaveRemovesTheTemporaryAndKeepsTheEarlie
   for (int i = 0; i < 100 && ::kill(-pid, 0) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(temporaries(dir_).size(), 1u);
-  // Another document's temporary is not this save's business.
+  // A temporary whose writer still runs is not this save's business.
   writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "not mine");
   EXPECT_EQ(convert(ppt).status, 0);
   EXPECT_EQ(temporaries(dir_),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace plexidune::word {
 
@@ -29,11 +30,26 @@ struct SaveWaits {
   // Called once the document's bytes are made, before the save writes them: from here on
   // the save only talks to the disk and waits for it.
   std::function<void()> writing;
-  // Called after the rename instead of flushing the folder: the host promises to flush the
-  // folder before it tells anyone the document is saved, and may flush it once for many.
-  std::function<void(const std::filesystem::path& folder)> flushFolderLater;
+  // Called instead of all the waiting once the temporary holds the whole document. When it
+  // answers true the temporary belongs to the host, which promises to finish the save
+  // (finishSaves) before it tells anyone the document is saved, and to report the save
+  // failed if finishing it fails; the save returns at once. False: the save finishes itself.
+  std::function<bool(const std::filesystem::path& temporary, const std::filesystem::path& target)>
+      finishLater;
 };
 inline SaveWaits saveWaits;
+
+// A save handed over by finishLater.
+struct HandedOverSave {
+  std::filesystem::path temporary;
+  std::filesystem::path target;
+};
+
+// Finishes saves handed over by finishLater, many at once: makes every temporary's bytes
+// durable (a disk that holds several of them is flushed once for all), gives each its
+// document's name and flushes each folder once. A save that cannot be finished has its
+// temporary removed; the result says why, for each save in order.
+std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves);
 
 // Writes `bytes` to `target` (an absolute path). On failure nothing is left behind: the
 // temporary is removed, and a file already at `target` is untouched.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include <ctime>
 #include <random>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "office/word/atomic_save.h"
 
@@ -307,6 +310,24 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
+  if (saveWaits.finishLater) {
+    // The bytes reach the disk with those of other saves, in the host's time.
+    if (::close(fd) != 0) {
+      fd = -1;
+      return abandon(errno, "closing");
+    }
+    fd = -1;
+    pauseForTests();
+    if (removedBySignal) return interrupted;
+    // Handed over before the guard goes: a signal in between removes a temporary that the
+    // host then finds missing, and reports that save failed.
+    if (saveWaits.finishLater(temporary, target)) {
+      guard.reset();
+      return std::nullopt;
+    }
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return abandon(errno, "flushing to disk");
+  }
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
   int closed = ::close(fd);
   fd = -1;
@@ -320,16 +341,81 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
-  if (saveWaits.flushFolderLater) {
-    saveWaits.flushFolderLater(folder);
-    return std::nullopt;
-  }
   int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);
   }
   return std::nullopt;
+}
+
+namespace {
+
+void flushFolderOf(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Flushes one temporary's bytes to the disk.
+std::optional<SaveFailure> flushFile(const fs::path& temporary) {
+  const SaveFailure interrupted{SaveFailure::Kind::SystemError, "the save was interrupted"};
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) return interrupted;
+    return failure(errno, "flushing to disk", temporary.parent_path());
+  }
+  // Only the file the save wrote: not whatever may have taken its name since.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return interrupted;
+  }
+  const int flushed = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (flushed != 0) return failure(error, "flushing to disk", temporary.parent_path());
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves) {
+  std::vector<std::optional<SaveFailure>> results(saves.size());
+  // The files are flushed side by side: a disk serves flushes that wait together at once,
+  // and the batch waits about as long as for one. (Flushing the whole disk instead would
+  // also wait for every other program's writes.)
+  std::atomic<std::size_t> next{0};
+  const auto flushSome = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < saves.size();)
+      results[i] = flushFile(saves[i].temporary);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(saves.size(), 32);
+    for (std::size_t t = 1; t < wanted; ++t) {
+      try {
+        helpers.emplace_back(flushSome);
+      } catch (const std::system_error&) {
+        break;  // fewer helpers: the rest is flushed here
+      }
+    }
+    flushSome();
+  }
+  std::set<fs::path> folders;
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    const HandedOverSave& save = saves[i];
+    const fs::path folder = save.target.parent_path();
+    if (!results[i] && ::rename(save.temporary.c_str(), save.target.c_str()) != 0)
+      results[i] = failure(errno, "renaming", folder);
+    if (results[i])
+      ::unlink(save.temporary.c_str());
+    else
+      folders.insert(folder);
+  }
+  for (const fs::path& folder : folders) flushFolderOf(folder);
+  return results;
 }
 
 }  // namespace plexidune::word

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "formats/doc/document_writer.h"
+#include "office/word/atomic_save.h"
 #include "platform/clipboard/clipboard.h"
 #include "support/unprivileged.h"
 #include "word_test_support.h"
@@ -323,6 +324,66 @@ TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
 }
 
 // The saved file read back by catdoc, a reader that shares nothing with the writer.
+// A batch hands its saves over once their temporaries are whole and finishes many at once.
+// Each save is finished or fails on its own: a failing one removes its temporary and
+// leaves the others be.
+TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
+  TemporaryFolder folder;
+  const fs::path other = folder.path() / "other";
+  fs::create_directory(other);
+  std::vector<word::HandedOverSave> handed;
+  word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
+    handed.push_back({temporary, target});
+    return true;
+  };
+  const auto save = [](const fs::path& target, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
+    return word::saveAtomically(target, {bytes, text.size()});
+  };
+  const std::vector<fs::path> targets = {folder.path() / "a.doc", folder.path() / "b.doc",
+                                         other / "c.doc", folder.path() / "taken.doc",
+                                         folder.path() / "gone.doc"};
+  for (const auto& target : targets) EXPECT_FALSE(save(target, target.stem().string()));
+  word::saveWaits.finishLater = nullptr;
+  ASSERT_EQ(handed.size(), targets.size());
+  // Nothing has its name yet. Before the batch finishes them, a folder takes one save's
+  // name and another's temporary is lost.
+  EXPECT_FALSE(fs::exists(targets[0]));
+  fs::create_directory(targets[3]);
+  fs::remove(handed[4].temporary);
+
+  const auto results = word::finishSaves(handed);
+  ASSERT_EQ(results.size(), targets.size());
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(results[i]) << results[i]->reason;
+    EXPECT_EQ(contentsOf(targets[i]), targets[i].stem().string());
+  }
+  ASSERT_TRUE(results[3]);
+  EXPECT_EQ(results[3]->reason, "it is a folder");
+  ASSERT_TRUE(results[4]);
+  EXPECT_EQ(results[4]->reason, "the save was interrupted");
+  EXPECT_FALSE(fs::exists(targets[4]));
+  EXPECT_EQ(folder.entries(),
+            (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc", "taken.doc"}));
+
+  // Alone, a save is finished the same way; a host that cannot take a save over leaves it
+  // to finish by itself.
+  handed.clear();
+  word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
+    handed.push_back({temporary, target});
+    return handed.size() == 1;
+  };
+  EXPECT_FALSE(save(folder.path() / "a.doc", "again"));
+  EXPECT_FALSE(save(folder.path() / "b.doc", "by itself"));
+  word::saveWaits.finishLater = nullptr;
+  EXPECT_EQ(contentsOf(folder.path() / "b.doc"), "by itself");
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_FALSE(word::finishSaves({handed[0]})[0]);
+  EXPECT_EQ(contentsOf(folder.path() / "a.doc"), "again");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc",
+                                                     "taken.doc"}));
+}
+
 TEST(SaveAs, AnIndependentReaderFindsTheTextAndTheTable) {
   if (std::system("command -v catdoc >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "catdoc is not installed (scripts/deps.sh test installs it)";
