@@ -5,8 +5,9 @@
 #   the 100 corpus files in one call with -j1, and with the default jobs, against POI over the
 #   same files in one JVM (targets 10x and 40x); the largest deck (customGeo.ppt) against POI
 #   (30x) and against copying it durably (cp, then fsync of the copy: within 3x); generated
-#   decks of 10, 100, 1000 and 10000 slides: time and peak memory linear in the slides, peak
-#   memory under 3x the input + 20 MB.
+#   decks of 10, 100, 1000, 10000 and 30000 slides: time and peak memory linear in the slides,
+#   peak memory under 3x the input + 20 MB, and beside it how it stands against the tighter
+#   goal of 2x the input + 16 MB.
 # Each figure is the median of RUNS runs; the load of the machine is printed with them.
 #   bench/convert_vs_poi.sh [RUNS]   (needs build/plexidune-convert and libapache-poi-java)
 set -euo pipefail
@@ -86,7 +87,8 @@ report poi-customGeo "${poi[@]}" "$big"
 
 echo "generated decks:"
 fresh="rm -rf '$out'"
-for n in 10 100 1000 10000; do
+decks=(10 100 1000 10000 30000)
+for n in "${decks[@]}"; do
   "$work/make_deck" "$n" "$work/deck$n.ppt"
   report "convert-$n-slides" "$convert" -q -o "$out" "$work/deck$n.ppt"
 done
@@ -101,11 +103,14 @@ echo "  POI / converter, customGeo.ppt:    ${r}x (>= 30x: $(verdict "$r" ge 30))
 r=$(ratio convert-customGeo copy-customGeo)
 echo "  converter / durable copy:          ${r}x (<= 3x: $(verdict "$r" le 3))"
 echo "generated decks, per slide and against the input:"
-for n in 10 100 1000 10000; do
+for n in "${decks[@]}"; do
   size=$(stat -c %s "$work/deck$n.ppt")
   kb=${kilobytes[convert-$n-slides]}
   limit=$(((3 * size + 20 * 1024 * 1024) / 1024))
+  goal=$(((2 * size + 16 * 1024 * 1024) / 1024))
   awk -v n="$n" -v t="${seconds[convert-$n-slides]}" -v kb="$kb" -v size="$size" -v limit="$limit" \
-    'BEGIN { printf "  %5d slides: %8.1f us/slide, peak %6d KB (input %6d KB; limit %6d KB: %s)\n",
-             n, t / n * 1e6, kb, size / 1024, limit, kb < limit ? "met" : "NOT met" }'
+    -v goal="$goal" \
+    'BEGIN { printf "  %5d slides: %8.1f us/slide, peak %6d KB (input %6d KB; limit %6d KB: %s; goal %6d KB: %s)\n",
+             n, t / n * 1e6, kb, size / 1024, limit, kb < limit ? "met" : "NOT met",
+             goal, kb < goal ? "met" : "not yet" }'
 done

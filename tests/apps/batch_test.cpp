@@ -327,14 +327,16 @@ TEST_F(BatchTest, AWorkerKilledMidRunCostsOnlyItsOwnDeck) {
   copy(kFixture, "a.ppt");
   copy(kFixture, "c.ppt");
   // Long enough (thousands of slides) for its run to be still going when the kill comes. The
-  // largest deck is started first: the kill comes while it is the only one running, and
-  // takes every process the batch has then, the one that finishes the saves included.
+  // largest deck is started first: the kill comes once its worker (the second process, after
+  // the one that finishes the saves) has spent 50 ms converting it, and takes every process
+  // the batch has then.
   ASSERT_EQ(run(std::string(PLEXIDUNE_MAKE_DECK) + " 20000 " + quote(dir_ / "big.ppt")).status, 0);
   const Outcome o =
       run("cd " + quote(dir_) + " && { " + kConverter +
           " -j1 a.ppt big.ppt c.ppt >out.txt 2>err.txt & pid=$!; "
-          "for i in $(seq 1000); do [ $(wc -w </proc/$pid/task/$pid/children) -ge 2 ] && break; "
-          "sleep 0.01; done; sleep 0.1; "
+          "for i in $(seq 3000); do set -- $(cat /proc/$pid/task/$pid/children); "
+          "[ $# -ge 2 ] && [ $(awk '{print $14 + $15}' /proc/$2/stat) -ge 5 ] && break; "
+          "sleep 0.01; done; "
           "for child in $(cat /proc/$pid/task/$pid/children); do kill -9 $child; done; "
           "wait $pid; echo $?; }");
   std::ifstream out(dir_ / "out.txt"), err(dir_ / "err.txt");

@@ -49,8 +49,16 @@ struct Entry {
   std::uint32_t left = kNoStream, right = kNoStream, child = kNoStream;
   std::uint32_t start = kEndOfChain;
   std::uint64_t size = 0;
-  const std::vector<std::byte>* data = nullptr;
+  const detail::WriterNode* stream = nullptr;
 };
+
+// The stream's bytes, from what was added or from its filler, at `into` (e.size bytes).
+void putStream(const Entry& e, std::byte* into) {
+  if (e.stream->fill)
+    e.stream->fill(std::span<std::byte>(into, static_cast<std::size_t>(e.size)));
+  else
+    std::memcpy(into, e.stream->data.data(), static_cast<std::size_t>(e.size));
+}
 
 // Makes a balanced binary search tree over sorted siblings. Nodes on the deepest level
 // of an incomplete tree are red, all others black, which keeps every path's count of
@@ -76,8 +84,8 @@ std::vector<Entry> directoryEntries(const std::vector<detail::WriterNode>& nodes
     e.name = n.name;
     e.type = node == 0 ? kTypeRoot : (n.isStorage ? kTypeStorage : kTypeStream);
     if (!n.isStorage) {
-      e.size = n.data.size();
-      e.data = &n.data;
+      e.size = n.size;
+      e.stream = &n;
     }
     entries.push_back(std::move(e));
     if (n.isStorage && !n.children.empty()) {
@@ -177,13 +185,13 @@ void writeStreams(std::vector<Entry>& entries, const Layout& layout, FileImage& 
       std::uint32_t count = ceilDiv(e.size, kSectorSize);
       e.start = next;
       FileImage::chain(image.fat(), next, count);
-      std::memcpy(image.sector(next), e.data->data(), e.size);
+      putStream(e, image.sector(next));
       next += count;
     } else {
       std::uint32_t count = ceilDiv(e.size, kMiniSectorSize);
       e.start = nextMini;
       FileImage::chain(image.miniFat(), nextMini, count);
-      std::memcpy(miniStream + std::size_t{kMiniSectorSize} * nextMini, e.data->data(), e.size);
+      putStream(e, miniStream + std::size_t{kMiniSectorSize} * nextMini);
       nextMini += count;
     }
   }
@@ -284,7 +292,7 @@ std::size_t CompoundFileWriter::findOrAdd(std::size_t parent, const std::u16stri
       nodes_[child].isStorage = isStorage;
       return child;
     }
-  nodes_.push_back(Node{name, isStorage, {}, {}});
+  nodes_.push_back(Node{name, isStorage, {}, {}, 0, nullptr});
   std::size_t index = nodes_.size() - 1;
   nodes_[parent].children.push_back(index);
   return index;
@@ -301,7 +309,20 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path,
   std::size_t at = 0;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
   at = findOrAdd(at, path.back(), false);
+  nodes_[at].size = data.size();
   nodes_[at].data = std::move(data);
+  nodes_[at].fill = nullptr;
+}
+
+void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std::size_t size,
+                                   StreamFiller fill) {
+  if (path.empty()) return;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
+  at = findOrAdd(at, path.back(), false);
+  nodes_[at].size = size;
+  nodes_[at].data = {};
+  nodes_[at].fill = std::move(fill);
 }
 
 std::vector<std::byte> CompoundFileWriter::write() const {

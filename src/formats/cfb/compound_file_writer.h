@@ -5,10 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace plexidune::formats::cfb {
+
+// Writes a stream's bytes into the file being written: `into` is exactly the stream's size,
+// and zeros until written.
+using StreamFiller = std::function<void(std::span<std::byte> into)>;
 
 namespace detail {
 // A storage or stream as it was added, before the file is laid out.
@@ -17,6 +23,8 @@ struct WriterNode {
   bool isStorage = false;
   std::vector<std::byte> data;
   std::vector<std::size_t> children;  // indices into the writer's nodes
+  std::size_t size = 0;               // of a stream: data's, or what fill writes
+  StreamFiller fill = nullptr;
 };
 }  // namespace detail
 
@@ -28,6 +36,10 @@ class CompoundFileWriter {
   // Missing storages on the way are created. Names are at most 31 UTF-16 code units;
   // adding the same path twice replaces the earlier stream.
   void addStream(const std::vector<std::u16string>& path, std::vector<std::byte> data);
+  // A stream of `size` bytes that `fill` writes straight into the file once write lays it
+  // out, so that a large stream is never held beside the file as well. `fill` is called
+  // once, from write, and must stay callable until then.
+  void addStream(const std::vector<std::u16string>& path, std::size_t size, StreamFiller fill);
   void addStorage(const std::vector<std::u16string>& path);
   void setRootClsid(const Clsid& clsid) { rootClsid_ = clsid; }
 
@@ -42,7 +54,7 @@ class CompoundFileWriter {
   using Node = detail::WriterNode;
   std::size_t findOrAdd(std::size_t parent, const std::u16string& name, bool isStorage);
 
-  std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}}};
+  std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}, 0, nullptr}};
   Clsid rootClsid_{};
 };
 

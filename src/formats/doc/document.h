@@ -2,9 +2,12 @@
 // of paragraphs and tables, as Word holds a simple document.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "formats/common/boxed.h"
 
 namespace plexidune::formats::doc {
 
@@ -34,11 +37,16 @@ struct Table {
   std::vector<int> columnWidths = {};
 };
 
-using Block = std::variant<Paragraph, Table>;
+// A table is kept apart from its block, so that each of a document's many paragraphs costs
+// no more than its text.
+using Block = std::variant<Paragraph, Boxed<Table>>;
 
-// A document always ends in a paragraph, as Word's does: a table is followed by one.
+// A document always ends in a paragraph, as Word's does: a table is followed by one. The
+// blocks grow a few at a time as text is typed: in a deque they never move to a buffer
+// twice the size, which a document of many thousand paragraphs would otherwise leave
+// behind, copy by copy, in the memory the process holds.
 struct Document {
-  std::vector<Block> blocks{Paragraph{}};
+  std::deque<Block> blocks{Paragraph{}};
 };
 
 }  // namespace plexidune::formats::doc

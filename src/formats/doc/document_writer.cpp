@@ -5,6 +5,8 @@
 #include "formats/doc/document_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "formats/cfb/compound_file_writer.h"
@@ -62,22 +64,6 @@ std::vector<std::vector<std::uint8_t>> movingLargeProperties(
 
 std::uint32_t fcOf(std::uint32_t cp) { return kTextStart + 2 * cp; }
 
-// A lone surrogate is no character, and readers pair it with whatever follows (LibreOffice
-// swallows the next character), so it is stored as U+FFFD; one unit for one keeps every
-// character position.
-std::u16string withoutLoneSurrogates(std::u16string_view text) {
-  std::u16string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 &&
-        out[i + 1] <= 0xDFFF)
-      ++i;  // a pair
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      out[i] = 0xFFFD;
-  }
-  return out;
-}
-
 // A bin table: the first fc of each page and the end, then each page's number.
 void writeBinTable(ByteWriter& table, const PropertyPages& pages, std::uint32_t firstPage) {
   for (std::uint32_t fc : pages.pageFcs) table.u32(fc);
@@ -102,49 +88,55 @@ Error tooLarge(std::size_t largestFile) {
 Result<std::vector<std::byte>> writeDocument(const Document& document, const DocumentInfo& info,
                                              std::size_t largestFile) {
   const std::size_t limit = std::min(largestFile, kLargestFile);
-  const DocumentText text = layOutText(document);
+  // The paragraphs' runs, one for each of a large document's many paragraphs, are never
+  // kept: the pages are planned, and later written, from walks of the model that give them
+  // anew.
+  std::uint32_t paragraphCount = 0;
+  DocumentText text = layOutText(document, [&](const ParagraphRun&) { ++paragraphCount; });
+  const std::vector<std::uint32_t> rowEnds = std::move(text.rowEnds);
+  const RunSource paragraphRuns = [&document, &rowEnds](const EachRun& each) {
+    forEachParagraphRun(document, rowEnds, each);
+  };
   // The text alone takes two bytes a character; checked before any position is worked out,
   // so that no 32-bit position below can wrap around.
-  if (limit <= kTextStart || text.text.size() > (limit - kTextStart) / 2) return tooLarge(limit);
-  const auto cpCount = static_cast<std::uint32_t>(text.text.size());
+  if (limit <= kTextStart || text.length > (limit - kTextStart) / 2) return tooLarge(limit);
+  const auto cpCount = static_cast<std::uint32_t>(text.length);
 
-  // WordDocument: the FIB goes in last, once every offset is known.
-  ByteWriter word;
-  word.reserve(kTextStart + 2 * text.text.size() + kPageSize * 8 + text.paragraphs.size() * 8 +
-               text.characters.size() * 6);
-  word.zeros(kTextStart);
-  word.utf16(withoutLoneSurrogates(text.text));
-  word.padTo(kPageSize);
+  // WordDocument: the FIB, the text from kTextStart, then on whole pages the character and
+  // paragraph pages and the section properties. Only its layout is worked out here: its
+  // bytes are written straight into the file below.
+  const std::size_t textEnd = kTextStart + 2 * std::size_t{cpCount};
+  const std::size_t textPagesEnd = (textEnd + kPageSize - 1) / kPageSize * kPageSize;
 
   std::vector<PropertyRun> runs;
   runs.reserve(text.characters.size());
   for (const CharacterRun& r : text.characters)
-    runs.push_back({fcOf(r.endCp), r.script == Script::EastAsian ? 1u : 0u});
+    runs.push_back({r.endCp, r.script == Script::EastAsian ? 1u : 0u});
   const PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
-  const auto chpxFirstPage = static_cast<std::uint32_t>(word.size() / kPageSize);
-  word.append(chpx.bytes);
+  const auto chpxFirstPage = static_cast<std::uint32_t>(textPagesEnd / kPageSize);
+  std::vector<PropertyRun>().swap(runs);
 
-  runs.clear();
-  runs.reserve(text.paragraphs.size());
-  for (const ParagraphRun& r : text.paragraphs) runs.push_back({fcOf(r.endCp), r.properties});
+  // The paragraph pages, the most of WordDocument after the text, are only planned here and
+  // written into the file.
   ByteWriter data;
+  const std::vector<std::vector<std::uint8_t>> paragraphProperties =
+      movingLargeProperties(text.paragraphProperties, data);
+  text = DocumentText{};
   const PropertyPages papx =
-      paragraphPages(kTextStart, runs, movingLargeProperties(text.paragraphProperties, data));
-  const auto papxFirstPage = static_cast<std::uint32_t>(word.size() / kPageSize);
-  word.append(papx.bytes);
+      paragraphPagePlan(kTextStart, paragraphRuns, paragraphCount, paragraphProperties);
+  const std::size_t papxAt = textPagesEnd + chpx.bytes.size();
+  const auto papxFirstPage = static_cast<std::uint32_t>(papxAt / kPageSize);
 
-  const auto sepxAt = static_cast<std::uint32_t>(word.size());
+  const std::size_t sepxAt = papxAt + papx.byteCount();
   const std::vector<std::uint8_t> sepx = sectionProperties();
-  word.u16(static_cast<std::uint16_t>(sepx.size()));
-  word.append(sepx);
-  const auto wordEnd = static_cast<std::uint32_t>(word.size());
-  if (word.size() < kMinimumStreamSize) word.zeros(kMinimumStreamSize - word.size());
+  const std::size_t wordEnd = sepxAt + 2 + sepx.size();
+  const std::size_t wordSize = std::max(wordEnd, kMinimumStreamSize);
 
   // 1Table.
   FibContents fib;
   fib.textStart = kTextStart;
   fib.textEnd = fcOf(cpCount);
-  fib.streamEnd = wordEnd;
+  fib.streamEnd = static_cast<std::uint32_t>(wordEnd);
   fib.mainTextLength = cpCount;
   ByteWriter table;
   auto place = [&](std::size_t pair, auto&& write) {
@@ -158,7 +150,7 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
     table.u32(0);
     table.u32(cpCount);
     table.u16(0);
-    table.u32(sepxAt);
+    table.u32(static_cast<std::uint32_t>(sepxAt));
     table.u16(0);
     table.u32(0xFFFFFFFF);  // no printer settings
   });
@@ -175,26 +167,30 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
     table.u16(0);
   });
   place(fib::kSttbfFfn, [&] { table.append(fontTable()); });
-  place(fib::kDop, [&] {
-    table.append(
-        documentSettings(info.createdFiletime, static_cast<std::uint32_t>(text.paragraphs.size())));
-  });
+  place(fib::kDop, [&] { table.append(documentSettings(info.createdFiletime, paragraphCount)); });
   place(fib::kSttbfAssoc, [&] { table.append(associatedStrings(info.author)); });
   if (table.size() < kMinimumStreamSize) table.zeros(kMinimumStreamSize - table.size());
 
   const std::vector<std::byte> fibBytes = fileInformationBlock(fib);
-  std::copy(fibBytes.begin(), fibBytes.end(), word.bytes().begin());
 
   // The streams, and what the compound file adds to them: a 4-byte FAT entry for every
   // 512-byte sector (1/128), its DIFAT, the directory, the padding of each stream.
-  const std::size_t streams = word.size() + table.size() + data.size();
+  const std::size_t streams = wordSize + table.size() + data.size();
   if (streams + streams / 64 + (std::size_t{1} << 16) > limit) return tooLarge(limit);
 
   cfb::CompoundFileWriter file;
   // The class id of a Word document.
   file.setRootClsid({0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00,
                      0x00, 0x00, 0x46});
-  file.addStream({u"WordDocument"}, word.take());
+  file.addStream({u"WordDocument"}, wordSize, [&](std::span<std::byte> word) {
+    std::copy(fibBytes.begin(), fibBytes.end(), word.begin());
+    writeMainText(document, word.subspan(kTextStart, textEnd - kTextStart));
+    std::copy(chpx.bytes.begin(), chpx.bytes.end(), word.begin() + textPagesEnd);
+    writeParagraphPages(kTextStart, paragraphRuns, paragraphProperties,
+                        word.subspan(papxAt, papx.byteCount()));
+    putLittleEndian(word.data() + sepxAt, static_cast<std::uint16_t>(sepx.size()));
+    std::memcpy(word.data() + sepxAt + 2, sepx.data(), sepx.size());
+  });
   file.addStream({u"1Table"}, table.take());
   if (data.size() > 0) file.addStream({u"Data"}, data.take());
   file.addStream({u"\005SummaryInformation"}, summaryInformation(info));

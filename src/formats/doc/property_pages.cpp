@@ -2,6 +2,7 @@
 // properties from the back, and a property shared by runs of one page is stored once.
 #include "formats/doc/property_pages.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -41,9 +42,15 @@ std::vector<std::uint8_t> encodeParagraph(const std::vector<std::uint8_t>& grppr
   return out;
 }
 
+// Where the pages' bytes go: into the result's bytes, into a span the caller holds, or
+// nowhere (a plan: each page is made in a scratch page and let go).
+enum class PageBytes { Kept, Written, Dropped };
+
 class PageBuilder {
  public:
-  PageBuilder(PageKind kind, std::uint32_t firstFc, PropertyPages& out) : kind_(kind), out_(out) {
+  PageBuilder(PageKind kind, std::uint32_t firstFc, PropertyPages& out,
+              PageBytes where = PageBytes::Kept, std::span<std::byte> into = {})
+      : kind_(kind), out_(out), where_(where), into_(into) {
     start(firstFc);
   }
 
@@ -74,8 +81,16 @@ class PageBuilder {
 
  private:
   void start(std::uint32_t firstFc) {
-    out_.bytes.resize(out_.bytes.size() + kPageSize);
-    page_ = reinterpret_cast<std::uint8_t*>(out_.bytes.data() + out_.bytes.size() - kPageSize);
+    const std::size_t at = kPageSize * started_++;
+    if (where_ == PageBytes::Kept) {
+      out_.bytes.resize(out_.bytes.size() + kPageSize);
+      page_ = reinterpret_cast<std::uint8_t*>(out_.bytes.data() + out_.bytes.size() - kPageSize);
+    } else if (where_ == PageBytes::Written && at + kPageSize <= into_.size()) {
+      page_ = reinterpret_cast<std::uint8_t*>(into_.data() + at);
+    } else {
+      scratch_.fill(0);
+      page_ = scratch_.data();
+    }
     fcs_.assign(1, firstFc);
     runOffsets_.clear();
     offsets_.clear();
@@ -105,6 +120,10 @@ class PageBuilder {
 
   PageKind kind_;
   PropertyPages& out_;
+  PageBytes where_;
+  std::span<std::byte> into_;
+  std::size_t started_ = 0;
+  std::array<std::uint8_t, kPageSize> scratch_{};
   std::uint8_t* page_ = nullptr;
   std::vector<std::uint32_t> fcs_;
   std::vector<std::uint8_t> runOffsets_;
@@ -112,29 +131,58 @@ class PageBuilder {
   std::size_t top_ = 0;
 };
 
-PropertyPages build(PageKind kind, std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
-                    const std::vector<std::vector<std::uint8_t>>& properties,
-                    std::vector<std::uint8_t> (*encode)(const std::vector<std::uint8_t>&)) {
+// The runs come one at a time from `runs`; `runCount` (a guess is enough) sizes the result.
+PropertyPages build(PageKind kind, std::uint32_t firstFc, const RunSource& runs,
+                    std::size_t runCount, const std::vector<std::vector<std::uint8_t>>& properties,
+                    std::vector<std::uint8_t> (*encode)(const std::vector<std::uint8_t>&),
+                    PageBytes where = PageBytes::Kept, std::span<std::byte> into = {}) {
   std::vector<std::vector<std::uint8_t>> encoded;
   encoded.reserve(properties.size());
   for (const auto& p : properties) encoded.push_back(encode(p));
   PropertyPages out;
-  PageBuilder builder(kind, firstFc, out);
-  for (const PropertyRun& run : runs) builder.add(run.endFc, run.property, encoded[run.property]);
+  // Pages fill up to their count of runs unless their properties fill them first (only
+  // large table rows do): room for that many saves copying a large document's pages as
+  // they grow.
+  const std::size_t pages = runCount / kind.maxRuns + 1;
+  if (where == PageBytes::Kept) out.bytes.reserve(pages * kPageSize);
+  out.pageFcs.reserve(pages + 1);
+  PageBuilder builder(kind, firstFc, out, where, into);
+  runs([&](const PropertyRun& run) {
+    if (run.property < encoded.size())
+      builder.add(firstFc + 2 * run.endCp, run.property, encoded[run.property]);
+  });
   builder.finish();
   return out;
+}
+
+RunSource eachOf(const std::vector<PropertyRun>& runs) {
+  return [&runs](const EachRun& each) {
+    for (const PropertyRun& run : runs) each(run);
+  };
 }
 
 }  // namespace
 
 PropertyPages characterPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties) {
-  return build(kCharacterKind, firstFc, runs, properties, encodeCharacter);
+  return build(kCharacterKind, firstFc, eachOf(runs), runs.size(), properties, encodeCharacter);
 }
 
 PropertyPages paragraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties) {
-  return build(kParagraphKind, firstFc, runs, properties, encodeParagraph);
+  return build(kParagraphKind, firstFc, eachOf(runs), runs.size(), properties, encodeParagraph);
+}
+
+PropertyPages paragraphPagePlan(std::uint32_t firstFc, const RunSource& runs, std::size_t runCount,
+                                const std::vector<std::vector<std::uint8_t>>& properties) {
+  return build(kParagraphKind, firstFc, runs, runCount, properties, encodeParagraph,
+               PageBytes::Dropped);
+}
+
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
+                         const std::vector<std::vector<std::uint8_t>>& properties,
+                         std::span<std::byte> into) {
+  build(kParagraphKind, firstFc, runs, 0, properties, encodeParagraph, PageBytes::Written, into);
 }
 
 }  // namespace plexidune::formats::doc

@@ -4,22 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace plexidune::formats::doc {
 
 struct PropertyPages {
-  std::vector<std::byte> bytes;        // 512 bytes a page
+  std::vector<std::byte> bytes;        // 512 bytes a page (none in a plan)
   std::vector<std::uint32_t> pageFcs;  // first fc of each page, then the end of the last
+  std::size_t byteCount() const { return 512 * (pageFcs.size() - 1); }
 };
 
 // The largest property a page is asked to hold; larger paragraph properties go to the
 // Data stream behind a reference.
 inline constexpr std::size_t kLargestPropertyInPage = 400;
 
-// A run of text ends at endFc and takes properties[property].
+// A run of text ends at character endCp and takes properties[property]. The text is stored
+// as UTF-16 from firstFc on, so the run ends at fc firstFc + 2 * endCp.
 struct PropertyRun {
-  std::uint32_t endFc = 0;
+  std::uint32_t endCp = 0;
   std::uint32_t property = 0;
 };
 
@@ -30,5 +34,19 @@ PropertyPages characterPages(std::uint32_t firstFc, const std::vector<PropertyRu
 // Paragraph pages; each property is a style index (two bytes) followed by sprms.
 PropertyPages paragraphPages(std::uint32_t firstFc, const std::vector<PropertyRun>& runs,
                              const std::vector<std::vector<std::uint8_t>>& properties);
+
+// The runs one at a time: a source calls its argument with each run, in order.
+using EachRun = std::function<void(const PropertyRun&)>;
+using RunSource = std::function<void(const EachRun&)>;
+
+// The same pages in two steps, for a document whose pages are large: first what they will
+// be, without their bytes, then their bytes written into `into` (the plan's byteCount long),
+// so that they are never held apart from the file they go into. The runs come from a source
+// that gives them anew each time (`runCount` of them, roughly) and need not be held either.
+PropertyPages paragraphPagePlan(std::uint32_t firstFc, const RunSource& runs, std::size_t runCount,
+                                const std::vector<std::vector<std::uint8_t>>& properties);
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
+                         const std::vector<std::vector<std::uint8_t>>& properties,
+                         std::span<std::byte> into);
 
 }  // namespace plexidune::formats::doc

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/common/boxed.h"
+
 namespace plexidune::formats::ppt {
 
-enum class ShapeKind {
+enum class ShapeKind : std::uint8_t {
   Placeholder,  // a placeholder of the slide's layout or the notes page (see placeholder)
   TextBox,
   AutoShape,  // any other autoshape: rectangles, ellipses, callouts, ...
@@ -79,18 +81,20 @@ struct Shape {
   // The text as a TextRange gives it: paragraphs separated by '\r', soft line
   // breaks as '\v', fields already shown as PowerPoint shows them.
   std::u16string text;
-  std::optional<Table> table;  // set when kind == Table
+  // Set when kind == Table; kept apart, as few shapes are tables.
+  Boxed<Table> table;
   // A group's shapes and groups, in drawing order (back to front); the group itself has
   // no text. Empty for any other kind.
   std::vector<Shape> members = {};
 };
 
 // What the footer places of a slide show, from the slide's header and footer settings.
+// (The flags sit together, as in Slide: a deck holds one of these for every slide.)
 struct SlideFooters {
-  bool dateVisible = false;
   std::u16string date;  // as shown: the fixed text, or today's date in the chosen format
-  bool footerVisible = false;
   std::u16string footer;
+  bool dateVisible = false;
+  bool footerVisible = false;
   bool slideNumberVisible = false;
 };
 
@@ -101,17 +105,19 @@ struct Comment {
   std::u16string text;
 };
 
+// The flags sit together after the rest, where they pad out one word between them rather
+// than one each: a deck holds one of these for every slide.
 struct Slide {
-  bool hidden = false;
   std::vector<Shape> shapes;       // back to front
-  bool hasNotes = false;           // false: PowerPoint makes a notes page on demand
   std::vector<Shape> notesShapes;  // the notes page's shapes, back to front
-  // The shapes of the slide's master, their fields shown as on this slide, and whether
-  // the slide shows them behind its own.
+  // The shapes of the slide's master, their fields shown as on this slide; whether the
+  // slide shows them behind its own is displaysMasterShapes.
   std::vector<Shape> masterShapes = {};
-  bool displaysMasterShapes = true;
   SlideFooters footers = {};
   std::vector<Comment> comments = {};
+  bool hidden = false;
+  bool hasNotes = false;  // false: PowerPoint makes a notes page on demand
+  bool displaysMasterShapes = true;
 };
 
 struct Presentation {

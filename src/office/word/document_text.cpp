@@ -48,7 +48,7 @@ std::u16string documentText(const doc::Document& document) {
       out += paragraph->text;
       out += u'\r';
     } else {
-      appendTable(std::get<doc::Table>(block), out);
+      appendTable(*std::get<formats::Boxed<doc::Table>>(block), out);
     }
   }
   return out;

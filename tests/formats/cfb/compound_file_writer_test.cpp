@@ -262,5 +262,38 @@ TEST(CompoundFileWriter, SiblingTreesAreOrderedRedBlackTrees) {
   }
 }
 
+// A stream written in place by its filler must give the very file its bytes give, in the
+// mini stream and out of it, at sizes that end on and beside sector boundaries; and the
+// filler sees exactly its stream, zeroed.
+TEST(CompoundFileWriter, FilledStreamsWriteTheSameFileAsGivenOnes) {
+  for (const FileCase& file : kFiles) {
+    CompoundFileWriter filled;
+    std::uint32_t seed = 1;
+    for (const StreamPlan& s : file.streams) {
+      filled.addStream(s.path, s.size, [size = s.size, seed](std::span<std::byte> into) {
+        ASSERT_EQ(into.size(), size);
+        EXPECT_TRUE(
+            std::all_of(into.begin(), into.end(), [](std::byte b) { return b == std::byte{0}; }));
+        const std::vector<std::byte> bytes = pattern(size, seed);
+        std::copy(bytes.begin(), bytes.end(), into.begin());
+      });
+      ++seed;
+    }
+    EXPECT_EQ(filled.write(), build(file)) << file.name;
+  }
+  for (std::size_t size :
+       {std::size_t{511}, std::size_t{512}, std::size_t{513}, std::size_t{4159}}) {
+    CompoundFileWriter given, filled;
+    given.addStream({u"A"}, pattern(size, 7));
+    given.addStream({u"B"}, pattern(3, 8));
+    filled.addStream({u"A"}, size, [size](std::span<std::byte> into) {
+      const std::vector<std::byte> bytes = pattern(size, 7);
+      std::copy(bytes.begin(), bytes.end(), into.begin());
+    });
+    filled.addStream({u"B"}, pattern(3, 8));
+    EXPECT_EQ(filled.write(), given.write()) << size;
+  }
+}
+
 }  // namespace
 }  // namespace plexidune::formats::cfb

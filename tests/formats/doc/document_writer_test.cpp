@@ -122,7 +122,7 @@ std::vector<ExpectedParagraph> expectedParagraphs(const Document& d) {
       endsInParagraph = true;
       continue;
     }
-    const Table& t = std::get<Table>(block);
+    const Table& t = *std::get<Boxed<Table>>(block);
     for (int r = 0; r < t.rows; ++r) {
       for (int c = 0; c < t.columns; ++c) {
         auto covering = std::find_if(t.cells.begin(), t.cells.end(), [&](const TableCell& x) {
@@ -151,7 +151,7 @@ std::vector<ExpectedParagraph> expectedParagraphs(const Document& d) {
 
 bool hasTables(const Document& d) {
   return std::any_of(d.blocks.begin(), d.blocks.end(),
-                     [](const Block& b) { return std::holds_alternative<Table>(b); });
+                     [](const Block& b) { return std::holds_alternative<Boxed<Table>>(b); });
 }
 
 bool isSpace(char16_t c) {
@@ -273,7 +273,8 @@ std::set<std::pair<std::string, std::u16string>> languageRuns(const std::string&
 std::vector<HtmlTable> expectedTables(const Document& d) {
   std::vector<HtmlTable> tables;
   for (const Block& block : d.blocks) {
-    const auto* t = std::get_if<Table>(&block);
+    const auto* boxed = std::get_if<Boxed<Table>>(&block);
+    const Table* t = boxed ? &**boxed : nullptr;
     if (!t) continue;
     HtmlTable expected(static_cast<std::size_t>(t->rows));
     for (const TableCell& cell : t->cells) {
@@ -529,7 +530,7 @@ class OddModelReadBack : public ::testing::TestWithParam<int> {};
 TEST_P(OddModelReadBack, PoiSeesTheGridTheWriterKept) {
   const OddModel& m = kOddModels[GetParam()];
   Document document;
-  document.blocks = m.blocks;
+  document.blocks.assign(m.blocks.begin(), m.blocks.end());
   const std::vector<std::byte> bytes = writeDocument(document).value();
   const fs::path path = fs::temp_directory_path() / (std::string("plexidune-odd-") + m.name + "-" +
                                                      std::to_string(getpid()) + ".doc");

@@ -40,7 +40,7 @@ TEST(Paste, ATableKeepsItsGridAndSpansAndLeavesTheInsertionPointAfterIt) {
   // Pasted at the end of "Intro", the table splits it: "Intro", the table, then the new
   // paragraph where typing goes on.
   EXPECT_EQ(bodyOf(app), (std::vector<std::u16string>{u"Intro", u"<table>", u"After"}));
-  const auto& table = std::get<doc::Table>(activeModel(app).blocks[1]);
+  const auto& table = *std::get<formats::Boxed<doc::Table>>(activeModel(app).blocks[1]);
   EXPECT_EQ(table.rows, 3);
   EXPECT_EQ(table.columns, 3);
   ASSERT_EQ(table.cells.size(), 6u);
@@ -183,7 +183,7 @@ TEST_P(TableInsertion, SplitsTheParagraphAsWordDoes) {
   word::insertTable(document, at, *word::pastedTable(spannedTable()));
   std::vector<std::u16string> body;
   for (const auto& block : document.blocks)
-    body.push_back(std::holds_alternative<doc::Table>(block)
+    body.push_back(std::holds_alternative<formats::Boxed<doc::Table>>(block)
                        ? u"<table>"
                        : std::get<doc::Paragraph>(block).text);
   EXPECT_EQ(body, GetParam().body);

@@ -380,8 +380,8 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   ASSERT_EQ(handed.size(), 2u);
   EXPECT_FALSE(word::finishSaves({handed[0]})[0]);
   EXPECT_EQ(contentsOf(folder.path() / "a.doc"), "again");
-  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc",
-                                                     "taken.doc"}));
+  EXPECT_EQ(folder.entries(),
+            (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc", "taken.doc"}));
 }
 
 TEST(SaveAs, AnIndependentReaderFindsTheTextAndTheTable) {
