@@ -398,10 +398,10 @@ class Pool {
                      [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     // A worker waits for no disk: its saves are finished by the flusher. Once its place is
     // given up it still writes its document and ends its run, which takes about as long as
-    // the conversion of a small deck, so there are more workers than places, twice as many
-    // or five more; they are started only as they are needed.
+    // the conversion of a small deck, so there are five more workers than places (each new
+    // process costs its own start); they are started only as they are needed.
     const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + std::max<std::size_t>(places, 5), runnable);
+    maxWorkers_ = std::min<std::size_t>(places + 5, runnable);
   }
 
   void run() {
