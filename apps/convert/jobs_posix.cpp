@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -293,15 +294,35 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         sendFrame(answers, kSaveDone, jobs[i]);
     }
   };
+  // A thread that has finished its work says so here, to wake the loop.
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+  const auto start = [&](std::function<void()> work) {
+    std::erase_if(finishing, [](const Finishing& f) { return f.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+      finishing.push_back({done, std::jthread([work = std::move(work), done, &wake] {
+                             work();
+                             done->store(true);
+                             if (wake[1] >= 0) (void)!::write(wake[1], "", 1);
+                           })});
+    } catch (const std::system_error&) {
+      work();  // no thread to be had: here, then
+    }
+  };
+  const auto busy = [&] {
+    for (const auto& f : finishing)
+      if (!f.done->load()) return true;
+    return false;
+  };
   // The folders the batch made are there to stay once their own folders are flushed; no
   // document in them is reported before.
-  if (!newFolderParents.empty()) {
-    finishing.push_back({std::make_shared<std::atomic<bool>>(false), std::jthread([&] {
-                           for (const auto& folder : newFolderParents) flushFolder(folder);
-                           const std::lock_guard lock(answering);
-                           sendFrame(answers, kFoldersMade, {});
-                         })});
-  }
+  if (!newFolderParents.empty())
+    start([&] {
+      for (const auto& folder : newFolderParents) flushFolder(folder);
+      const std::lock_guard lock(answering);
+      sendFrame(answers, kFoldersMade, {});
+    });
   std::vector<std::string> jobs;
   std::vector<word::HandedOverSave> handed;
   // Takes every record there is now; false once no worker can send any more.
@@ -334,31 +355,27 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
     ::raise(signal);
     _exit(128 + signal);
   };
+  // One batch is finished at a time: the saves that come meanwhile wait for the next, so that
+  // each flush of the disk serves as many as can share it. Without a way to be woken, each
+  // batch is finished as it comes.
+  bool open = true;
   for (;;) {
-    pollfd more{saves, POLLIN, 0};
-    const int ready = ::ppoll(&more, 1, nullptr, &waiting);
-    if (flusherEnding) end(flusherEnding);
-    if (ready < 0) continue;
-    const bool open = take();
-    if (!handed.empty()) {
-      // Threads that are done are joined, so that a long batch keeps no more than it runs.
-      std::erase_if(finishing, [](const Finishing& f) { return f.done->load(); });
-      auto done = std::make_shared<std::atomic<bool>>(false);
-      try {
-        finishing.push_back({done, std::jthread([&finish, done, jobs, handed] {
-                               finish(jobs, handed);
-                               done->store(true);
-                             })});
-      } catch (const std::system_error&) {
-        finish(jobs, handed);  // no thread to be had: here, then
-      }
+    if (!handed.empty() && (wake[0] < 0 || !busy())) {
+      start([&finish, jobs, handed] { finish(jobs, handed); });
       jobs.clear();
       handed.clear();
     }
-    if (!open) {
-      finishing.clear();
-      _exit(0);
+    if (!open && handed.empty()) end(0);
+    pollfd fds[2] = {{open ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    const int ready = ::ppoll(fds, 2, nullptr, &waiting);
+    if (flusherEnding) end(flusherEnding);
+    if (ready < 0) continue;
+    if (fds[1].revents & POLLIN) {
+      char drained[64];
+      while (::read(wake[0], drained, sizeof drained) > 0) {
+      }
     }
+    if (open && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) open = take();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,19 +380,59 @@ std::optional<SaveFailure> flushFile(const fs::path& temporary) {
   return std::nullopt;
 }
 
+// How many bytes written by any program the system holds that have not reached a disk:
+// the most a flush of a whole disk can have to wait for.
+std::uint64_t unwrittenBytes() {
+  std::FILE* info = std::fopen("/proc/meminfo", "re");
+  if (!info) return UINT64_MAX;
+  char line[128];
+  unsigned long long kilobytes = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, info))
+    found = std::sscanf(line, "Dirty: %llu kB", &kilobytes) == 1;
+  std::fclose(info);
+  return found ? kilobytes * 1024 : UINT64_MAX;
+}
+
+// Several temporaries on one disk, while the system holds little else unwritten: one flush
+// of the whole disk makes them all durable at the cost of about one file's flush. False when
+// that does not apply or fails; each file is then flushed on its own, which also says whose
+// bytes failed. (With much unwritten, a whole disk's flush would wait for other programs.)
+bool flushTogether(const std::vector<HandedOverSave>& saves,
+                   std::vector<std::optional<SaveFailure>>& results) {
+  constexpr std::uint64_t kLittleUnwritten = std::uint64_t{64} << 20;
+  if (saves.size() < 2 || unwrittenBytes() > kLittleUnwritten) return false;
+  struct stat first {};
+  if (::lstat(saves.front().temporary.c_str(), &first) != 0) return false;
+  for (const auto& save : saves) {
+    struct stat info {};
+    if (::lstat(save.temporary.c_str(), &info) != 0 || info.st_dev != first.st_dev) return false;
+  }
+  const int fd = ::open(saves.front().temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool flushed = ::syncfs(fd) == 0;
+  ::close(fd);
+  if (!flushed) return false;
+  // Only the files the saves wrote: not whatever may have taken a name since.
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    struct stat info {};
+    if (::lstat(saves[i].temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      results[i] = SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves) {
   std::vector<std::optional<SaveFailure>> results(saves.size());
-  // The files are flushed side by side: a disk serves flushes that wait together at once,
-  // and the batch waits about as long as for one. (Flushing the whole disk instead would
-  // also wait for every other program's writes.)
-  std::atomic<std::size_t> next{0};
-  const auto flushSome = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < saves.size();)
-      results[i] = flushFile(saves[i].temporary);
-  };
-  {
+  if (!flushTogether(saves, results)) {
+    // The files are flushed side by side: a disk serves flushes that wait together at once.
+    std::atomic<std::size_t> next{0};
+    const auto flushSome = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < saves.size();)
+        results[i] = flushFile(saves[i].temporary);
+    };
     std::vector<std::jthread> helpers;
     const std::size_t wanted = std::min<std::size_t>(saves.size(), 32);
     for (std::size_t t = 1; t < wanted; ++t) {
