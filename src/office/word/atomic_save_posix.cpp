@@ -397,17 +397,22 @@ std::uint64_t unwrittenBytes() {
 // Several temporaries on one disk, while the system holds little else unwritten: one flush
 // of the whole disk makes them all durable at the cost of about one file's flush. False when
 // that does not apply or fails; each file is then flushed on its own, which also says whose
-// bytes failed. (With much unwritten, a whole disk's flush would wait for other programs.)
+// bytes failed. (With much else unwritten, a whole disk's flush would wait for other
+// programs' writes.)
 bool flushTogether(const std::vector<HandedOverSave>& saves,
                    std::vector<std::optional<SaveFailure>>& results) {
-  constexpr std::uint64_t kLittleUnwritten = std::uint64_t{64} << 20;
-  if (saves.size() < 2 || unwrittenBytes() > kLittleUnwritten) return false;
+  constexpr std::uint64_t kLittleElse = std::uint64_t{4} << 20;
+  if (saves.size() < 2) return false;
   struct stat first {};
   if (::lstat(saves.front().temporary.c_str(), &first) != 0) return false;
+  std::uint64_t ours = 0;
   for (const auto& save : saves) {
     struct stat info {};
     if (::lstat(save.temporary.c_str(), &info) != 0 || info.st_dev != first.st_dev) return false;
+    ours += static_cast<std::uint64_t>(info.st_size);
   }
+  const std::uint64_t unwritten = unwrittenBytes();
+  if (unwritten > ours && unwritten - ours > kLittleElse) return false;
   const int fd = ::open(saves.front().temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   const bool flushed = ::syncfs(fd) == 0;
