@@ -35,6 +35,9 @@ cp=$(ls /usr/share/java/{poi,poi-scratchpad,commons-collections4,commons-math3,c
 javac -nowarn -d "$work/classes" -cp "$cp" bench/PoiTextExtract.java 2>/dev/null
 poi=(java -cp "$cp:$work/classes" PoiTextExtract)
 g++ -std=c++20 -O2 -Itests/formats -Isrc bench/make_deck.cpp -o "$work/make_deck"
+# What the set-up wrote goes to the disk now, not while the races run: the converter's saves
+# wait for the disk, and should not wait for the set-up's copies too.
+sync
 
 # median wall-clock seconds and the peak resident kilobytes of a command; `fresh` (a
 # command) runs before each run, untimed, so that every run writes its documents anew
@@ -90,6 +93,7 @@ fresh="rm -rf '$out'"
 decks=(10 100 1000 10000 30000)
 for n in "${decks[@]}"; do
   "$work/make_deck" "$n" "$work/deck$n.ppt"
+  sync
   report "convert-$n-slides" "$convert" -q -o "$out" "$work/deck$n.ppt"
 done
 
