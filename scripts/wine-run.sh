@@ -46,4 +46,16 @@ mkdir -p "$(dirname "$prefix")"
     "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"
-exec "$wine" "$@"
+# A program Wine could not start at all fails within a few hundredths of a second, before
+# any of it ran (a test program takes a tenth at the least): it is started once more, and
+# says so. A program that ran and failed is not.
+now() { local t=${EPOCHREALTIME/[.,]/}; echo "${t:0:-3}"; }  # milliseconds
+started=$(now)
+status=0
+"$wine" "$@" || status=$?
+if [ "$status" -ne 0 ] && [ $(($(now) - started)) -lt 50 ]; then
+  echo "wine-run.sh: $1 ended at once with status $status; starting it once more" >&2
+  status=0
+  "$wine" "$@" || status=$?
+fi
+exit "$status"
