@@ -6,10 +6,10 @@
 //
 // A worker sends its words back through a pipe in small frames; the parent shows them in
 // the order of the names, streaming those of the first unfinished job and keeping the others
-// until their turn. At most --jobs runs convert at once; a worker whose document is made
-// gives its place up while it writes the document and waits for the disk, so there are more
-// workers than places and the saves overlap with the next conversions. The largest decks are
-// started first.
+// until their turn. At most --jobs runs convert at once, the largest decks first; a worker
+// whose document is made gives its place up while it writes the document. The waits for
+// the disk are the flusher's: the workers hand it their written documents, and it makes
+// them durable and names them while the next decks convert.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -218,13 +218,6 @@ std::string describeStatus(int status) {
   return "the conversion stopped with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
-void flushFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // What the parent knows of one job.
 struct Progress {
   bool started = false;  // sent to a worker, or refused without one
@@ -319,7 +312,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   // document in them is reported before.
   if (!newFolderParents.empty())
     start([&] {
-      for (const auto& folder : newFolderParents) flushFolder(folder);
+      for (const auto& folder : newFolderParents) word::flushFolder(folder);
       const std::lock_guard lock(answering);
       sendFrame(answers, kFoldersMade, {});
     });
@@ -696,7 +689,7 @@ class Pool {
 
   void makeFoldersStay() {
     if (foldersMade_) return;
-    for (const auto& folder : newFolderParents_) flushFolder(folder);
+    for (const auto& folder : newFolderParents_) word::flushFolder(folder);
     foldersMade_ = true;
   }
 

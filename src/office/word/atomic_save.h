@@ -45,11 +45,16 @@ struct HandedOverSave {
   std::filesystem::path target;
 };
 
+#ifndef _WIN32  // only the POSIX save hands its waits over
 // Finishes saves handed over by finishLater, many at once: makes every temporary's bytes
 // durable (a disk that holds several of them is flushed once for all), gives each its
 // document's name and flushes each folder once. A save that cannot be finished has its
 // temporary removed; the result says why, for each save in order.
 std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves);
+
+// Makes a folder's entries durable: the names made or renamed in it outlive a power cut.
+void flushFolder(const std::filesystem::path& folder);
+#endif
 
 // Writes `bytes` to `target` (an absolute path). On failure nothing is left behind: the
 // temporary is removed, and a file already at `target` is untouched.

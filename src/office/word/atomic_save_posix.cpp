@@ -342,22 +342,18 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
-  int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
+  flushFolder(folder);
   return std::nullopt;
 }
 
-namespace {
-
-void flushFolderOf(const fs::path& folder) {
+void flushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+namespace {
 
 // Flushes one temporary's bytes to the disk.
 std::optional<SaveFailure> flushFile(const fs::path& temporary) {
@@ -460,7 +456,7 @@ std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOver
     else
       folders.insert(folder);
   }
-  for (const fs::path& folder : folders) flushFolderOf(folder);
+  for (const fs::path& folder : folders) flushFolder(folder);
   return results;
 }
 
