@@ -15,6 +15,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -55,7 +56,7 @@ enum Kind : char {
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
   kRunOver = 'r',      // the run needs its place no more: the document is made
-  kHandedOver = 'h',   // the run handed a save to the flusher (its temporary)
+  kHandedOver = 'h',   // the run handed a save to the flusher (its temporary, if named)
   kClosingOut = 'c',   // the closing message, converted
   kClosingErr = 'x',   // the closing message, failed
   kSaveDone = 'k',     // from the flusher: a job's save is finished (the job's index)
@@ -94,6 +95,29 @@ void sendFrame(int fd, Kind kind, const std::string& payload) {
   std::memcpy(frame.data() + 1, &length, sizeof length);
   frame += payload;
   writeAll(fd, frame.data(), frame.size());
+}
+
+// A save's record, with its unnamed file (when it has one) passed along: the receiver gets
+// a hold of the file of its own.
+bool sendSave(int socket, const std::string& record, int file) {
+  iovec part{const_cast<char*>(record.data()), record.size()};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  if (file >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* passed = CMSG_FIRSTHDR(&message);
+    passed->cmsg_level = SOL_SOCKET;
+    passed->cmsg_type = SCM_RIGHTS;
+    passed->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(passed), &file, sizeof file);
+  }
+  ssize_t sent;
+  while ((sent = ::sendmsg(socket, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+  }
+  return sent == static_cast<ssize_t>(record.size());
 }
 
 // The workers alive, for a terminating signal to pass on: each worker removes what it was
@@ -186,14 +210,11 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   // A save is handed straight to the flusher, one record each; should the flusher be gone,
   // the save finishes here.
   if (saves >= 0)
-    word::saveWaits.finishLater = [&index, frames, saves](const fs::path& temporary,
-                                                          const fs::path& target) {
+    word::saveWaits.finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
       const std::string record =
-          std::to_string(index) + '\0' + temporary.native() + '\0' + target.native();
-      if (::send(saves, record.data(), record.size(), MSG_NOSIGNAL) !=
-          static_cast<ssize_t>(record.size()))
-        return false;
-      sendFrame(frames, kHandedOver, temporary.native());
+          std::to_string(index) + '\0' + save.temporary.native() + '\0' + save.target.native();
+      if (!sendSave(saves, record, save.file)) return false;
+      sendFrame(frames, kHandedOver, save.temporary.native());
       return true;
     };
   while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
@@ -226,6 +247,7 @@ struct Progress {
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
   std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
+                                        // ("" for an unnamed file)
   std::size_t savesDone = 0;            // of them, finished or failed
 };
 
@@ -318,29 +340,74 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
     });
   std::vector<std::string> jobs;
   std::vector<word::HandedOverSave> handed;
-  // Takes every record there is now; false once no worker can send any more.
-  const auto take = [&] {
+  // Each save waiting here holds its unnamed file open. The saves taken at a time are as
+  // many as half the files a process may hold, the batch being finished holding the other
+  // half; the workers' further records wait in the socket meanwhile.
+  std::size_t mostTaken = 64;
+  if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    if (files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = files.rlim_max;
+      ::setrlimit(RLIMIT_NOFILE, &files);
+      ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur > 256)
+      mostTaken = static_cast<std::size_t>(std::min<rlim_t>((files.rlim_cur - 128) / 2, 65536));
+  }
+  // Takes the records there are now, all of them or as many as may be taken (`all` drops the
+  // files of those beyond); false once no worker can send any more.
+  const auto take = [&](bool all) {
     std::vector<char> record(2 * PATH_MAX + 64);
-    for (;;) {
+    while (all || handed.size() < mostTaken) {
+      iovec part{record.data(), record.size()};
+      alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+      msghdr message{};
+      message.msg_iov = &part;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
       // MSG_TRUNC: the length of the whole record, should it not fit.
-      const ssize_t n = ::recv(saves, record.data(), record.size(), MSG_DONTWAIT | MSG_TRUNC);
+      const ssize_t n = ::recvmsg(saves, &message, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
       if (n == 0) return false;
       if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      int file = -1;
+      for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS &&
+            c->cmsg_len >= CMSG_LEN(sizeof(int)))
+          std::memcpy(&file, CMSG_DATA(c), sizeof file);
       const auto kept = std::min(static_cast<std::size_t>(n), record.size());
       auto parts = fields(std::string(record.data(), kept));
-      if (kept < static_cast<std::size_t>(n) || parts.size() != 3) {
-        // Never the case for names the system accepts; a record cut short names no file.
+      const char* refused = nullptr;
+      if (kept < static_cast<std::size_t>(n) || parts.size() != 3)
+        refused = "its name is too long";  // never the case for names the system accepts
+      else if (message.msg_flags & MSG_CTRUNC)
+        refused = "too many files are open";  // the file could not be passed on
+      else if (file < 0 && parts[1].empty())
+        refused = "the save was interrupted";
+      if (refused || all) {
+        if (file >= 0) ::close(file);
+        if (!refused) {
+          ::unlink(parts[1].c_str());
+          continue;
+        }
         const std::lock_guard lock(answering);
-        sendFrame(answers, kSaveFailed, parts[0] + '\0' + '\0' + "its name is too long");
+        sendFrame(
+            answers, kSaveFailed,
+            parts[0] + '\0' + (parts.size() == 3 ? parts[2] : std::string{}) + '\0' + refused);
         continue;
       }
       jobs.push_back(parts[0]);
-      handed.push_back({parts[1], parts[2]});
+      handed.push_back({parts[1], parts[2], file});
     }
+    return true;
   };
   const auto end = [&](int signal) {
-    take();
-    for (const auto& save : handed) ::unlink(save.temporary.c_str());
+    take(true);
+    for (const auto& save : handed) {
+      if (save.file >= 0)
+        ::close(save.file);
+      else
+        ::unlink(save.temporary.c_str());
+    }
     finishing.clear();  // joins: the saves begun are finished
     if (signal == 0) _exit(0);
     ::signal(signal, SIG_DFL);
@@ -359,7 +426,8 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       handed.clear();
     }
     if (!open && handed.empty()) end(0);
-    pollfd fds[2] = {{open ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    const bool room = handed.size() < mostTaken;
+    pollfd fds[2] = {{open && room ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, nullptr, &waiting);
     if (flusherEnding) end(flusherEnding);
     if (ready < 0) continue;
@@ -368,7 +436,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       while (::read(wake[0], drained, sizeof drained) > 0) {
       }
     }
-    if (open && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) open = take();
+    if (open && room && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) open = take(false);
   }
 }
 
@@ -720,7 +788,7 @@ class Pool {
         if (flusher_ > 0) return;  // its document is not on the disk yet
         // The flusher ended without a word of these saves: what is left of them goes.
         for (std::size_t k = p.savesDone; k < p.handedOver.size(); ++k)
-          ::unlink(p.handedOver[k].c_str());
+          if (!p.handedOver[k].empty()) ::unlink(p.handedOver[k].c_str());
         saveFailed(shown_, batch_.jobs[shown_].document.string(),
                    "the process that finishes the saves ended");
       }

@@ -307,51 +307,81 @@ pid_t startHeldSave(const fs::path& ppt) {
   return pid;
 }
 
-// Waits (polling, since the test has no other way to know) for a temporary that has its
-// bytes.
-bool waitForTemporary(const fs::path& folder) {
+// Whether some process holds a file that it made in the folder without a name, with bytes
+// in it: the converter's save, whole but not yet named.
+bool unnamedFileHeldIn(const fs::path& folder) {
+  const std::string prefix = folder.string() + "/#";
+  std::error_code ec;
+  for (const auto& process : fs::directory_iterator("/proc", ec)) {
+    std::error_code gone;
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", gone)) {
+      char link[4096];
+      const ssize_t n = ::readlink(fd.path().c_str(), link, sizeof link - 1);
+      if (n <= 0 || std::string_view(link, n).substr(0, prefix.size()) != prefix) continue;
+      struct stat info {};
+      if (::stat(fd.path().c_str(), &info) == 0 && info.st_size > 0) return true;
+    }
+  }
+  return false;
+}
+
+// Waits (polling, since the test has no other way to know) for the held save.
+bool waitForHeldSave(const fs::path& folder) {
   for (int i = 0; i < 600; ++i) {
-    for (const auto& name : temporaries(folder))
-      if (fs::file_size(folder / name) > 0) return true;
+    if (unnamedFileHeldIn(folder)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
 }
 
+// A process id that no process has: a child's, once it is gone.
+long deadProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 }  // namespace
 
-TEST_F(ConverterSafety, ASignalDuringTheSaveRemovesTheTemporaryAndKeepsTheEarlierDocument) {
+// The converter's save is an unnamed file until its bytes are on the disk: a terminating
+// signal, or a kill of every process of the program at once, leaves no file behind and the
+// earlier document whole.
+TEST_F(ConverterSafety, ASignalDuringTheSaveLeavesNoTemporaryAndKeepsTheEarlierDocument) {
   const fs::path ppt = copy(kFixture, "talk.ppt");
   const fs::path doc = dir_ / "talk.ppt.Plexidune.doc";
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     writeFile(doc, "earlier");
     const pid_t pid = startHeldSave(ppt);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForTemporary(dir_));
-    ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_TRUE(waitForHeldSave(dir_));
+    ASSERT_EQ(::kill(signal == SIGKILL ? -pid : pid, signal), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    // The workers, orphaned by a kill, are gone once their file is.
+    for (int i = 0; i < 100 && ::kill(-pid, 0) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(temporaries(dir_).empty());
+    EXPECT_FALSE(unnamedFileHeldIn(dir_));
     EXPECT_EQ(contentsOf(doc), "earlier");
   }
-  // Killed outright, every process of it at once, the program cannot clean up: the next save
-  // of the document does.
-  const pid_t pid = startHeldSave(ppt);
-  ASSERT_TRUE(waitForTemporary(dir_));
-  ::kill(-pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  // The workers, orphaned, are gone once their temporary's owner is.
-  for (int i = 0; i < 100 && ::kill(-pid, 0) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(temporaries(dir_).size(), 1u);
-  // A temporary whose writer still runs is not this save's business.
+}
+
+// A named temporary that a killed save left (a disk without unnamed files, or the moment a
+// save takes its name) is removed by the next save of that folder; one whose writer still
+// runs is not its business.
+TEST_F(ConverterSafety, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  const fs::path ppt = copy(kFixture, "talk.ppt");
+  const std::string leftover =
+      ".~talk.ppt.Plexidune.doc." + std::to_string(deadProcessId()) + "-0123abcd.tmp";
+  writeFile(dir_ / leftover, "left over");
   writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "not mine");
   EXPECT_EQ(convert(ppt).status, 0);
   EXPECT_EQ(temporaries(dir_),
             std::vector<std::string>{".~other.ppt.Plexidune.doc.1-0123abcd.tmp"});
-  EXPECT_EQ(contentsOf(doc).substr(0, 8), kCompoundFile);
+  EXPECT_EQ(contentsOf(dir_ / "talk.ppt.Plexidune.doc").substr(0, 8), kCompoundFile);
 }
 
 // A lone surrogate in a slide's text: stored as U+FFFD, the character after it survives.

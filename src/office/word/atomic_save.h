@@ -23,6 +23,15 @@ struct SaveFailure {
   std::string reason;  // plain words, e.g. `the folder "/x" does not exist`
 };
 
+// A save handed over to its host (below): the document's whole bytes, in an open file that
+// has no name yet, or, where the system cannot make such a file, in a named temporary beside
+// the target.
+struct HandedOverSave {
+  std::filesystem::path temporary;  // empty for an unnamed file
+  std::filesystem::path target;
+  int file = -1;  // the unnamed file, open; whoever holds the save closes it
+};
+
 // What a host that saves many documents at once (the converter's batch) may take over of the
 // waiting for the disk, so that it overlaps with other work. Unset, a save waits for all of it
 // itself. Either way a save reports success only with the document whole under its name.
@@ -30,26 +39,23 @@ struct SaveWaits {
   // Called once the document's bytes are made, before the save writes them: from here on
   // the save only talks to the disk and waits for it.
   std::function<void()> writing;
-  // Called instead of all the waiting once the temporary holds the whole document. When it
-  // answers true the temporary belongs to the host, which promises to finish the save
-  // (finishSaves) before it tells anyone the document is saved, and to report the save
-  // failed if finishing it fails; the save returns at once. False: the save finishes itself.
-  std::function<bool(const std::filesystem::path& temporary, const std::filesystem::path& target)>
-      finishLater;
+  // Called instead of all the waiting once the document's bytes are whole. The host sees
+  // the save as it is: on the POSIX systems an unnamed file, made without touching the
+  // target's folder, so that many saves into one folder do not queue for it. When it
+  // answers true the save belongs to the host, which has taken its own hold of the file
+  // (the save closes its own), promises to finish the save (finishSaves) before it tells
+  // anyone the document is saved, and to report the save failed if finishing it fails; the
+  // save returns at once. False: the save finishes itself.
+  std::function<bool(const HandedOverSave& save)> finishLater;
 };
 inline SaveWaits saveWaits;
 
-// A save handed over by finishLater.
-struct HandedOverSave {
-  std::filesystem::path temporary;
-  std::filesystem::path target;
-};
-
 #ifndef _WIN32  // only the POSIX save hands its waits over
-// Finishes saves handed over by finishLater, many at once: makes every temporary's bytes
+// Finishes saves handed over by finishLater, many at once: makes every document's bytes
 // durable (a disk that holds several of them is flushed once for all), gives each its
-// document's name and flushes each folder once. A save that cannot be finished has its
-// temporary removed; the result says why, for each save in order.
+// document's name and makes the names durable, each folder flushed once. A save that cannot
+// be finished leaves nothing behind; the result says why, for each save in order. The
+// unnamed files are closed.
 std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves);
 
 // Makes a folder's entries durable: the names made or renamed in it outlive a power cut.

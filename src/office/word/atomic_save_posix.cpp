@@ -1,6 +1,9 @@
 // The atomic save over POSIX calls: O_EXCL for a temporary no one else holds, fsync before
 // the rename so a crash cannot leave a renamed but empty file, and an unlink of the
 // temporary on every path that does not reach the rename, a terminating signal included.
+// A save handed to a host is written to an unnamed file (O_TMPFILE) instead, which takes its
+// name only once its bytes are on the disk, and which the system removes by itself should
+// the save end any other way.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <random>
 #include <set>
 #include <system_error>
@@ -249,6 +253,35 @@ bool writeAll(int fd, std::span<const std::byte> bytes) {
   return true;
 }
 
+// Whether an unnamed file can be given a name here: through its entry in /proc, which any
+// user may link (the other way, linkat's AT_EMPTY_PATH, needs a privilege).
+bool unnamedFilesCanBeNamed() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+std::string linkablePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A save into an unnamed file, for a host that finishes it: its bytes, and the file handed
+// over; a host that declines leaves it to be finished here.
+std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
+                                       const std::optional<struct stat>& earlier,
+                                       std::span<const std::byte> bytes) {
+  if (earlier) takeOverPermissions(fd, *earlier);
+  if (!writeAll(fd, bytes)) {
+    const int error = errno;
+    ::close(fd);
+    return failure(error, "writing", target.parent_path());
+  }
+  pauseForTests();
+  const HandedOverSave save{{}, target, fd};
+  if (saveWaits.finishLater(save)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return finishSaves({save})[0];
+}
+
 }  // namespace
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
@@ -286,6 +319,14 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   removeLeftovers(target);
 
+  if (saveWaits.finishLater && unnamedFilesCanBeNamed()) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) return saveUnnamed(fd, target, earlier, bytes);
+    // A system or a disk that makes no unnamed files: a named temporary, then.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
+      return failure(errno, "creating the file", folder);
+  }
+
   fs::path temporary;
   int fd = -1;
   std::optional<TemporaryGuard> guard;
@@ -322,7 +363,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     if (removedBySignal) return interrupted;
     // Handed over before the guard goes: a signal in between removes a temporary that the
     // host then finds missing, and reports that save failed.
-    if (saveWaits.finishLater(temporary, target)) {
+    if (saveWaits.finishLater(HandedOverSave{temporary, target})) {
       guard.reset();
       return std::nullopt;
     }
@@ -355,8 +396,13 @@ void flushFolder(const fs::path& folder) {
 
 namespace {
 
-// Flushes one temporary's bytes to the disk.
-std::optional<SaveFailure> flushFile(const fs::path& temporary) {
+// Flushes one save's bytes to the disk.
+std::optional<SaveFailure> flushFile(const HandedOverSave& save) {
+  if (save.file >= 0) {
+    if (::fsync(save.file) == 0) return std::nullopt;
+    return failure(errno, "flushing to disk", save.target.parent_path());
+  }
+  const fs::path& temporary = save.temporary;
   const SaveFailure interrupted{SaveFailure::Kind::SystemError, "the save was interrupted"};
   const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
@@ -374,6 +420,57 @@ std::optional<SaveFailure> flushFile(const fs::path& temporary) {
   ::close(fd);
   if (flushed != 0) return failure(error, "flushing to disk", temporary.parent_path());
   return std::nullopt;
+}
+
+// Flushes the whole disk a save is on.
+bool flushDiskOf(const HandedOverSave& save) {
+  if (save.file >= 0) return ::syncfs(save.file) == 0;
+  const int fd = ::open(save.temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool flushed = ::syncfs(fd) == 0;
+  ::close(fd);
+  return flushed;
+}
+
+// Runs work(i) for every i below count, side by side on up to 32 threads: a disk serves
+// flushes that wait together at once.
+void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const auto some = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::jthread> helpers;
+  const std::size_t wanted = std::min<std::size_t>(count, 32);
+  for (std::size_t t = 1; t < wanted; ++t) {
+    try {
+      helpers.emplace_back(some);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers: the rest is done here
+    }
+  }
+  some();
+}
+
+// Gives an unnamed file its document's name: at once when nothing has that name, else under
+// a temporary name beside it, which then replaces what is there in one rename.
+std::optional<SaveFailure> nameUnnamed(const HandedOverSave& save) {
+  const fs::path folder = save.target.parent_path();
+  const std::string self = linkablePath(save.file);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, save.target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return std::nullopt;
+  if (errno != EEXIST) return failure(errno, "naming", folder);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path temporary = temporaryBeside(save.target);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return failure(errno, "naming", folder);
+    }
+    if (::rename(temporary.c_str(), save.target.c_str()) == 0) return std::nullopt;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return failure(error, "renaming", folder);
+  }
+  return SaveFailure{SaveFailure::Kind::SystemError, "no temporary name was free"};
 }
 
 // How many bytes written by any program the system holds that have not reached a disk:
@@ -399,23 +496,24 @@ bool flushTogether(const std::vector<HandedOverSave>& saves,
                    std::vector<std::optional<SaveFailure>>& results) {
   constexpr std::uint64_t kLittleElse = std::uint64_t{4} << 20;
   if (saves.size() < 2) return false;
+  const auto statOf = [](const HandedOverSave& save, struct stat& info) {
+    return save.file >= 0 ? ::fstat(save.file, &info) == 0
+                          : ::lstat(save.temporary.c_str(), &info) == 0;
+  };
   struct stat first {};
-  if (::lstat(saves.front().temporary.c_str(), &first) != 0) return false;
+  if (!statOf(saves.front(), first)) return false;
   std::uint64_t ours = 0;
   for (const auto& save : saves) {
     struct stat info {};
-    if (::lstat(save.temporary.c_str(), &info) != 0 || info.st_dev != first.st_dev) return false;
+    if (!statOf(save, info) || info.st_dev != first.st_dev) return false;
     ours += static_cast<std::uint64_t>(info.st_size);
   }
   const std::uint64_t unwritten = unwrittenBytes();
   if (unwritten > ours && unwritten - ours > kLittleElse) return false;
-  const int fd = ::open(saves.front().temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  const bool flushed = ::syncfs(fd) == 0;
-  ::close(fd);
-  if (!flushed) return false;
+  if (!flushDiskOf(saves.front())) return false;
   // Only the files the saves wrote: not whatever may have taken a name since.
   for (std::size_t i = 0; i < saves.size(); ++i) {
+    if (saves[i].file >= 0) continue;  // nothing can take the place of an unnamed file
     struct stat info {};
     if (::lstat(saves[i].temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
       results[i] = SaveFailure{SaveFailure::Kind::SystemError, "the save was interrupted"};
@@ -427,36 +525,36 @@ bool flushTogether(const std::vector<HandedOverSave>& saves,
 
 std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOverSave>& saves) {
   std::vector<std::optional<SaveFailure>> results(saves.size());
-  if (!flushTogether(saves, results)) {
-    // The files are flushed side by side: a disk serves flushes that wait together at once.
-    std::atomic<std::size_t> next{0};
-    const auto flushSome = [&] {
-      for (std::size_t i; (i = next.fetch_add(1)) < saves.size();)
-        results[i] = flushFile(saves[i].temporary);
-    };
-    std::vector<std::jthread> helpers;
-    const std::size_t wanted = std::min<std::size_t>(saves.size(), 32);
-    for (std::size_t t = 1; t < wanted; ++t) {
-      try {
-        helpers.emplace_back(flushSome);
-      } catch (const std::system_error&) {
-        break;  // fewer helpers: the rest is flushed here
-      }
-    }
-    flushSome();
-  }
+  const bool together = flushTogether(saves, results);
+  if (!together) sideBySide(saves.size(), [&](std::size_t i) { results[i] = flushFile(saves[i]); });
   std::set<fs::path> folders;
+  std::vector<int> named;  // the unnamed files that have their names now
   for (std::size_t i = 0; i < saves.size(); ++i) {
     const HandedOverSave& save = saves[i];
     const fs::path folder = save.target.parent_path();
-    if (!results[i] && ::rename(save.temporary.c_str(), save.target.c_str()) != 0)
-      results[i] = failure(errno, "renaming", folder);
-    if (results[i])
-      ::unlink(save.temporary.c_str());
-    else
-      folders.insert(folder);
+    if (!results[i]) {
+      if (save.file >= 0)
+        results[i] = nameUnnamed(save);
+      else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0)
+        results[i] = failure(errno, "renaming", folder);
+    }
+    if (results[i] && save.file < 0) ::unlink(save.temporary.c_str());
+    if (results[i]) continue;
+    folders.insert(folder);
+    if (save.file >= 0) named.push_back(save.file);
+  }
+  // A name given to an unnamed file changed the file as well (its count of names), and a
+  // flush of its folder need not write that: the files are flushed again, or, where they
+  // were flushed together, the disk once more with their folders. The documents are whole
+  // under their names already, so a failure here is not the saves' failure.
+  if (!named.empty() && together && ::syncfs(named.front()) == 0) {
+    folders.clear();
+  } else if (!named.empty()) {
+    sideBySide(named.size(), [&](std::size_t i) { ::fsync(named[i]); });
   }
   for (const fs::path& folder : folders) flushFolder(folder);
+  for (const HandedOverSave& save : saves)
+    if (save.file >= 0) ::close(save.file);
   return results;
 }
 

@@ -1,6 +1,7 @@
 // Document.SaveAs: arguments by name, position and reference, relative paths, the errors a
 // save that cannot be made gives, and that a failed save leaves earlier files whole and
 // no temporary behind. One test reads a saved document back with an independent reader.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -324,16 +325,20 @@ TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
 }
 
 // The saved file read back by catdoc, a reader that shares nothing with the writer.
-// A batch hands its saves over once their temporaries are whole and finishes many at once.
-// Each save is finished or fails on its own: a failing one removes its temporary and
-// leaves the others be.
+// A batch hands its saves over once their bytes are whole and finishes many at once. The
+// saves are unnamed files until then: nothing shows in the folders, and each takes its name
+// (replacing an earlier document, whose permissions it keeps) or fails on its own.
 TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   TemporaryFolder folder;
   const fs::path other = folder.path() / "other";
   fs::create_directory(other);
+  const fs::path earlier = folder.path() / "earlier.doc";
+  writeFile(earlier, "earlier");
+  fs::permissions(earlier, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   std::vector<word::HandedOverSave> handed;
-  word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
-    handed.push_back({temporary, target});
+  word::saveWaits.finishLater = [&](const word::HandedOverSave& save) {
+    handed.push_back(save);
+    handed.back().file = ::dup(save.file);
     return true;
   };
   const auto save = [](const fs::path& target, const std::string& text) {
@@ -341,36 +346,38 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
     return word::saveAtomically(target, {bytes, text.size()});
   };
   const std::vector<fs::path> targets = {folder.path() / "a.doc", folder.path() / "b.doc",
-                                         other / "c.doc", folder.path() / "taken.doc",
-                                         folder.path() / "gone.doc"};
+                                         other / "c.doc", earlier, folder.path() / "taken.doc"};
   for (const auto& target : targets) EXPECT_FALSE(save(target, target.stem().string()));
   word::saveWaits.finishLater = nullptr;
   ASSERT_EQ(handed.size(), targets.size());
-  // Nothing has its name yet. Before the batch finishes them, a folder takes one save's
-  // name and another's temporary is lost.
-  EXPECT_FALSE(fs::exists(targets[0]));
-  fs::create_directory(targets[3]);
-  fs::remove(handed[4].temporary);
+  for (const auto& h : handed) {
+    EXPECT_GE(h.file, 0);
+    EXPECT_TRUE(h.temporary.empty()) << h.temporary;
+  }
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"earlier.doc", "other"}));
+  // Before the batch finishes them, a folder takes one save's name.
+  fs::create_directory(targets[4]);
 
   const auto results = word::finishSaves(handed);
   ASSERT_EQ(results.size(), targets.size());
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_FALSE(results[i]) << results[i]->reason;
     EXPECT_EQ(contentsOf(targets[i]), targets[i].stem().string());
   }
-  ASSERT_TRUE(results[3]);
-  EXPECT_EQ(results[3]->reason, "it is a folder");
+  EXPECT_EQ(fs::status(earlier).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(results[4]);
-  EXPECT_EQ(results[4]->reason, "the save was interrupted");
-  EXPECT_FALSE(fs::exists(targets[4]));
-  EXPECT_EQ(folder.entries(),
-            (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc", "taken.doc"}));
+  EXPECT_EQ(results[4]->reason, "it is a folder");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "earlier.doc", "other",
+                                                     "other/c.doc", "taken.doc"}));
+  for (const auto& h : handed) EXPECT_NE(::fcntl(h.file, F_GETFD), 0) << "left open";
 
   // Alone, a save is finished the same way; a host that cannot take a save over leaves it
   // to finish by itself.
   handed.clear();
-  word::saveWaits.finishLater = [&](const fs::path& temporary, const fs::path& target) {
-    handed.push_back({temporary, target});
+  word::saveWaits.finishLater = [&](const word::HandedOverSave& save) {
+    handed.push_back(save);
+    handed.back().file = ::dup(save.file);
     return handed.size() == 1;
   };
   EXPECT_FALSE(save(folder.path() / "a.doc", "again"));
@@ -378,10 +385,35 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   word::saveWaits.finishLater = nullptr;
   EXPECT_EQ(contentsOf(folder.path() / "b.doc"), "by itself");
   ASSERT_EQ(handed.size(), 2u);
+  ::close(handed[1].file);
   EXPECT_FALSE(word::finishSaves({handed[0]})[0]);
   EXPECT_EQ(contentsOf(folder.path() / "a.doc"), "again");
-  EXPECT_EQ(folder.entries(),
-            (std::set<std::string>{"a.doc", "b.doc", "other", "other/c.doc", "taken.doc"}));
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "earlier.doc", "other",
+                                                     "other/c.doc", "taken.doc"}));
+}
+
+// Where the system makes no unnamed files, the saves handed over are named temporaries: each
+// is renamed, or fails on its own, its temporary removed.
+TEST(SaveAs, NamedTemporariesHandedOverAreFinishedEachOnItsOwn) {
+  TemporaryFolder folder;
+  std::vector<word::HandedOverSave> handed;
+  for (const char* name : {"a.doc", "b.doc", "gone.doc", "taken.doc"}) {
+    const fs::path temporary = folder.path() / (std::string(".~") + name + ".1-0123abcd.tmp");
+    writeFile(temporary, name);
+    handed.push_back({temporary, folder.path() / name});
+  }
+  fs::remove(handed[2].temporary);
+  fs::create_directory(handed[3].target);
+  const auto results = word::finishSaves(handed);
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_FALSE(results[0]);
+  EXPECT_FALSE(results[1]);
+  EXPECT_EQ(contentsOf(folder.path() / "b.doc"), "b.doc");
+  ASSERT_TRUE(results[2]);
+  EXPECT_EQ(results[2]->reason, "the save was interrupted");
+  ASSERT_TRUE(results[3]);
+  EXPECT_EQ(results[3]->reason, "it is a folder");
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "taken.doc"}));
 }
 
 TEST(SaveAs, AnIndependentReaderFindsTheTextAndTheTable) {
