@@ -499,14 +499,17 @@ class Pool {
       wait();
     }
     for (Worker& w : workers_) {
-      ::close(w.commands);
+      dismiss(w);
       ::close(w.frames);
+    }
+    // No worker is left to hand the flusher a save: it ends once it has finished them all,
+    // while the workers end.
+    if (flusher_ > 0) {
+      ::close(savesForFlusher_);
+      ::close(flushAnswers_);
     }
     for (Worker& w : workers_) reap(w.pid);
     if (flusher_ > 0) {
-      // No worker is left to hand it a save: it ends once it has finished them all.
-      ::close(savesForFlusher_);
-      ::close(flushAnswers_);
       reap(flusher_);
       flusherPid = 0;
     }
@@ -576,6 +579,19 @@ class Pool {
       else
         ++next_;
     }
+    // With no job left to start, an idle worker ends now rather than with the batch: its end
+    // then costs the batch no time. (A job whose worker ends before taking it is given to a
+    // new one.)
+    if (retries_.empty() && next_ >= order_.size())
+      for (Worker& w : workers_)
+        if (w.job == -1) dismiss(w);
+  }
+
+  // Ends a worker: its command socket closes, and its end is read from its frame pipe.
+  static void dismiss(Worker& w) {
+    if (w.commands >= 0) ::close(w.commands);
+    w.commands = -1;
+    w.job = -2;
   }
 
   Worker* idleWorker() {
@@ -604,7 +620,7 @@ class Pool {
       ::close(frames[0]);
       // Another worker's pipes held here would keep it from ever seeing their end.
       for (const Worker& other : workers_) {
-        ::close(other.commands);
+        if (other.commands >= 0) ::close(other.commands);
         ::close(other.frames);
       }
       if (flusher_ > 0) ::close(flushAnswers_);
@@ -674,7 +690,7 @@ class Pool {
   // A worker that ended: its job, if it had one, failed with it.
   void bury(std::size_t k) {
     Worker& w = workers_[k];
-    ::close(w.commands);
+    if (w.commands >= 0) ::close(w.commands);
     ::close(w.frames);
     const int status = reap(w.pid);
     releasePlace(w);
