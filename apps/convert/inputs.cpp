@@ -9,6 +9,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
@@ -30,10 +32,31 @@ std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 fs::path pathOf(const std::string& name) { return toPath(pathUtf16(name)); }
 std::string nameOf(const fs::path& path) { return pathBytes(fromPath(path)); }
 
+// Whether a relative name is already in its normal form: no empty, "." or ".." part (the
+// form nearly every name in a batch has, and which needs no normalising).
+bool plainRelative(const fs::path& p) {
+#ifdef _WIN32
+  (void)p;
+  return false;  // two separators, drives: the library's own normalising is the safe way
+#else
+  const std::string_view name = p.native();
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t slash = name.find('/', from);
+    const std::string_view part = name.substr(from, slash - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    from = slash + 1;
+  }
+#endif
+}
+
 // The folders of a name as given that a document keeps under the output folder: those of
 // a plain relative name; none for an absolute name or one that climbs out with "..".
 fs::path keptFolders(const fs::path& given) {
   if (given.is_absolute() || given.has_root_name()) return {};
+  if (plainRelative(given)) return given.parent_path();
   const fs::path normal = given.lexically_normal().parent_path();
   for (const auto& part : normal)
     if (part == "..") return {};
@@ -52,6 +75,7 @@ fs::path absoluteOf(const fs::path& p) {
   // A name with a drive or a root of its own (Windows' "C:talk.ppt", "\\talk.ppt") is the
   // system's to resolve.
   const bool plain = !p.has_root_name() && !p.has_root_directory();
+  if (plain && !current.empty() && plainRelative(p)) return current / p;
   fs::path a = plain && !current.empty() ? current / p : fs::absolute(p, ec);
   return ec ? p : a.lexically_normal();
 }
@@ -61,10 +85,10 @@ struct Collector {
   fs::path outputDir;  // absolute, or empty
   Batch batch;
 
-  void add(const std::string& name, const fs::path& keep) {
+  void add(const std::string& name, const fs::path& path, const fs::path& keep) {
     Job job;
     job.name = name;
-    job.presentation = absoluteOf(pathOf(name));
+    job.presentation = absoluteOf(path);
     if (outputDir.empty()) {
       job.document = job.presentation;
       job.document += kSuffix;
@@ -72,7 +96,7 @@ struct Collector {
       fs::path name = job.presentation.filename();
       name += kSuffix;
       job.document = outputDir / keep / name;
-      job.document = job.document.lexically_normal();
+      if (!keep.empty() && !plainRelative(keep)) job.document = job.document.lexically_normal();
       job.besideInput = false;
     }
     batch.jobs.push_back(std::move(job));
@@ -115,25 +139,26 @@ struct Collector {
       if (!link && e.is_directory(typeError)) {
         walk(e.path(), below / name, childShown);
       } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
-        add(childShown, below);
+        add(childShown, pathOf(childShown), below);
       }
     }
   }
 
   void operand(const std::string& name) {
     std::error_code ec;
-    if (fs::is_directory(pathOf(name), ec)) {
+    const fs::path path = pathOf(name);
+    if (fs::is_directory(path, ec)) {
       if (!options.recursive) {
         refuse(name,
                "this is a folder: -r converts the presentations in it. It could not be read "
                "as a presentation. No document was written.");
         return;
       }
-      walk(pathOf(name), {}, name);
+      walk(path, {}, name);
       return;
     }
     // Named presentations meet the acceptance test in their own run, where --trace shows it.
-    add(name, keptFolders(pathOf(name)));
+    add(name, path, keptFolders(path));
   }
 };
 
@@ -179,11 +204,12 @@ Batch collectJobs(const Options& options) {
 
   // Two presentations whose documents would take the same name: the later one is refused,
   // so that no document silently replaces another of the same batch.
-  std::map<fs::path, std::size_t> taken;
+  // (The documents' paths are in their normal form, so equal paths are equal strings.)
+  std::unordered_map<std::string, std::size_t> taken;
   for (std::size_t i = 0; i < c.batch.jobs.size(); ++i) {
     Job& job = c.batch.jobs[i];
     if (!job.refusal.empty()) continue;
-    auto [at, fresh] = taken.emplace(job.document, i);
+    auto [at, fresh] = taken.emplace(job.document.native(), i);
     if (!fresh)
       job.refusal = "its document " + nameOf(job.document) + " would replace that of " +
                     c.batch.jobs[at->second].name;

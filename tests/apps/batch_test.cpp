@@ -111,6 +111,9 @@ TEST_F(BatchTest, AnOutputFolderGetsTheDocumentsAndTheSourceStaysUntouched) {
       {"plain relative names keep their folders",
        "-o out src/top.ppt src/2019/b.Ppt",
        {"src/top.ppt.Plexidune.doc", "src/2019/b.Ppt.Plexidune.doc"}},
+      {"names written otherwise keep the folders of their normal forms",
+       "-o out ./src//top.ppt src/2020/../2019/b.Ppt",
+       {"src/top.ppt.Plexidune.doc", "src/2019/b.Ppt.Plexidune.doc"}},
       {"absolute and climbing names keep only their names",
        "-o out " + quote(src / "2020/z.ppt") + " ../" + dir_.filename().string() + "/src/top.ppt",
        {"z.ppt.Plexidune.doc", "top.ppt.Plexidune.doc"}},
@@ -365,6 +368,10 @@ TEST_F(BatchTest, TwoPresentationsNeverShareOneDocument) {
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("b/x.ppt: its document"), std::string::npos) << o.err;
   EXPECT_EQ(filesBelow(dir_ / "out"), std::set<std::string>{"x.ppt.Plexidune.doc"});
+  // One deck named twice, written two ways: its document is made once.
+  const Outcome twice = run("cd " + quote(dir_) + " && " + kConverter + " a/x.ppt ./a//x.ppt");
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_NE(twice.err.find("./a//x.ppt: its document"), std::string::npos) << twice.err;
 }
 
 TEST_F(BatchTest, QuietShowsOnlyFailuresAndATerminalGetsOneUpdatingLine) {
