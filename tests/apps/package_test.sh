@@ -18,11 +18,11 @@ cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.lo
 deb=$work/out/plexidune_2.00_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "FAIL: no $deb: $(ls "$work/out")" >&2; exit 1; }
 
+# The converter has the C++ run-time library linked in; the window, linked with Qt, does not.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6; do
-  [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
-done
+[[ $depends == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
 if [ "$window" = ON ]; then
+  [[ $depends == *"libstdc++6 "* ]] || fail "Depends lacks libstdc++6: $depends"
   [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks Qt 6 Widgets: $depends"
 else
   [[ $depends != *qt6* ]] || fail "a package without the window depends on Qt: $depends"
