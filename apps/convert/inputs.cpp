@@ -205,7 +205,7 @@ Batch collectJobs(const Options& options) {
   // Two presentations whose documents would take the same name: the later one is refused,
   // so that no document silently replaces another of the same batch.
   // (The documents' paths are in their normal form, so equal paths are equal strings.)
-  std::unordered_map<std::string, std::size_t> taken;
+  std::unordered_map<fs::path::string_type, std::size_t> taken;
   for (std::size_t i = 0; i < c.batch.jobs.size(); ++i) {
     Job& job = c.batch.jobs[i];
     if (!job.refusal.empty()) continue;
