@@ -22,15 +22,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <iterator>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -268,12 +266,12 @@ volatile sig_atomic_t flusherEnding = 0;
 extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 
 // The disk's work, in a process of its own so that neither the parent nor a worker waits on
-// it. The workers hand it their saves, one record each ("job, temporary, target"); it takes
-// all that have come and finishes them together on a thread of their own (their files
-// flushed side by side, then named, then their folders flushed once) while it takes the
-// next, and tells the parent each job's save finished ('k') or failed ('z'). A terminating
-// signal removes the temporaries of the saves not yet begun, lets the others finish, and
-// ends the flusher by the same signal.
+// it. The workers hand it their saves, one record each ("job, temporary, target", with the
+// unnamed file); it takes all that have come and finishes them together on a thread of its
+// own (their files flushed side by side, then named, then their folders flushed once) while
+// it takes the next, and tells the parent each job's save finished ('k') or failed ('z'). A
+// terminating signal removes the temporaries of the saves not yet begun, lets the others finish,
+// and ends the flusher by the same signal.
 [[noreturn]] void flusherLoop(int saves, int answers, const std::set<fs::path>& newFolderParents) {
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
@@ -291,12 +289,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   ::sigprocmask(SIG_BLOCK, &terminating, &waiting);
   for (int signal : kTerminatingSignals) sigdelset(&waiting, signal);
 
-  std::mutex answering;
-  struct Finishing {
-    std::shared_ptr<std::atomic<bool>> done;
-    std::jthread thread;
-  };
-  std::vector<Finishing> finishing;
+  std::mutex answering;  // both threads answer
   const auto finish = [&](const std::vector<std::string>& jobs,
                           const std::vector<word::HandedOverSave>& handed) {
     const auto results = word::finishSaves(handed);
@@ -309,41 +302,18 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         sendFrame(answers, kSaveDone, jobs[i]);
     }
   };
-  // A thread that has finished its work says so here, to wake the loop.
-  int wake[2];
-  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
-  const auto start = [&](std::function<void()> work) {
-    std::erase_if(finishing, [](const Finishing& f) { return f.done->load(); });
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    try {
-      finishing.push_back({done, std::jthread([work = std::move(work), done, &wake] {
-                             work();
-                             done->store(true);
-                             if (wake[1] >= 0) (void)!::write(wake[1], "", 1);
-                           })});
-    } catch (const std::system_error&) {
-      work();  // no thread to be had: here, then
-    }
-  };
-  const auto busy = [&] {
-    for (const auto& f : finishing)
-      if (!f.done->load()) return true;
-    return false;
-  };
   // The folders the batch made are there to stay once their own folders are flushed; no
   // document in them is reported before.
-  if (!newFolderParents.empty())
-    start([&] {
-      for (const auto& folder : newFolderParents) word::flushFolder(folder);
-      const std::lock_guard lock(answering);
-      sendFrame(answers, kFoldersMade, {});
-    });
-  std::vector<std::string> jobs;
-  std::vector<word::HandedOverSave> handed;
-  // Each save waiting here holds its unnamed file open. The saves taken at a time are as
-  // many as half the files a process may hold, the batch being finished holding the other
-  // half; the workers' further records wait in the socket meanwhile.
-  std::size_t mostTaken = 64;
+  const auto flushNewFolders = [&] {
+    if (newFolderParents.empty()) return;
+    for (const auto& folder : newFolderParents) word::flushFolder(folder);
+    const std::lock_guard lock(answering);
+    sendFrame(answers, kFoldersMade, {});
+  };
+
+  // Each save held here holds its unnamed file open: as many are taken as the files a
+  // process may hold allow, and the workers' further records wait in the socket meanwhile.
+  std::size_t mostHeld = 64;
   if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
     if (files.rlim_cur < files.rlim_max) {
       files.rlim_cur = files.rlim_max;
@@ -351,13 +321,63 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       ::getrlimit(RLIMIT_NOFILE, &files);
     }
     if (files.rlim_cur > 256)
-      mostTaken = static_cast<std::size_t>(std::min<rlim_t>((files.rlim_cur - 128) / 2, 65536));
+      mostHeld = static_cast<std::size_t>(std::min<rlim_t>(files.rlim_cur - 128, 65536));
   }
-  // Takes the records there are now, all of them or as many as may be taken (`all` drops the
-  // files of those beyond); false once no worker can send any more.
+
+  // The saves taken and not yet begun, which the finishing thread takes all at once.
+  struct Saves {
+    std::vector<std::string> jobs;
+    std::vector<word::HandedOverSave> saves;
+  };
+  std::mutex queueing;
+  std::condition_variable queued;
+  Saves pending;
+  std::size_t held = 0;  // taken and not finished
+  bool closing = false;
+  // The thread says here that it finished a batch, for a loop that had to stop taking.
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+  // One batch is finished at a time, all the saves taken while the one before was being
+  // finished, so that each flush of the disk serves as many as can share it. The thread
+  // lives as long as the flusher and goes on to the next batch itself.
+  std::jthread finisher;
+  if (wake[0] >= 0) {
+    try {
+      finisher = std::jthread([&] {
+        flushNewFolders();
+        for (;;) {
+          Saves batch;
+          {
+            std::unique_lock lock(queueing);
+            queued.wait(lock, [&] { return !pending.saves.empty() || closing; });
+            if (pending.saves.empty()) return;
+            batch = std::exchange(pending, {});
+          }
+          finish(batch.jobs, batch.saves);
+          {
+            const std::lock_guard lock(queueing);
+            held -= batch.saves.size();
+          }
+          (void)!::write(wake[1], "", 1);
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  // Without that thread, the loop finishes each batch as it comes.
+  const bool alone = !finisher.joinable();
+  if (alone) flushNewFolders();
+
+  // Takes the records there are now, as many as may be held, or all of them (`all`, which
+  // drops them); false once no worker can send any more.
   const auto take = [&](bool all) {
     std::vector<char> record(2 * PATH_MAX + 64);
-    while (all || handed.size() < mostTaken) {
+    bool more = true;
+    for (;;) {
+      {
+        const std::lock_guard lock(queueing);
+        if (!all && held >= mostHeld) break;
+      }
       iovec part{record.data(), record.size()};
       alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
       msghdr message{};
@@ -367,8 +387,9 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       message.msg_controllen = sizeof control;
       // MSG_TRUNC: the length of the whole record, should it not fit.
       const ssize_t n = ::recvmsg(saves, &message, MSG_DONTWAIT | MSG_TRUNC | MSG_CMSG_CLOEXEC);
-      if (n == 0) return false;
-      if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        more = false;
+      if (n <= 0) break;
       int file = -1;
       for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
         if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS &&
@@ -395,39 +416,56 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
             parts[0] + '\0' + (parts.size() == 3 ? parts[2] : std::string{}) + '\0' + refused);
         continue;
       }
-      jobs.push_back(parts[0]);
-      handed.push_back({parts[1], parts[2], file});
+      const std::lock_guard lock(queueing);
+      pending.jobs.push_back(parts[0]);
+      pending.saves.push_back({parts[1], parts[2], file});
+      ++held;
     }
-    return true;
+    queued.notify_one();
+    return more;
   };
+  // The saves begun are finished; those not begun are dropped when a signal ends the
+  // flusher, and finished too when the workers are done.
   const auto end = [&](int signal) {
-    take(true);
-    for (const auto& save : handed) {
-      if (save.file >= 0)
-        ::close(save.file);
-      else
-        ::unlink(save.temporary.c_str());
+    if (signal != 0) {
+      take(true);
+      const std::lock_guard lock(queueing);
+      for (const auto& save : pending.saves) {
+        if (save.file >= 0)
+          ::close(save.file);
+        else
+          ::unlink(save.temporary.c_str());
+      }
+      pending = {};
     }
-    finishing.clear();  // joins: the saves begun are finished
+    if (!alone) {
+      {
+        const std::lock_guard lock(queueing);
+        closing = true;
+      }
+      queued.notify_one();
+      finisher.join();
+    }
     if (signal == 0) _exit(0);
     ::signal(signal, SIG_DFL);
     ::sigprocmask(SIG_UNBLOCK, &terminating, nullptr);
     ::raise(signal);
     _exit(128 + signal);
   };
-  // One batch is finished at a time: the saves that come meanwhile wait for the next, so that
-  // each flush of the disk serves as many as can share it. Without a way to be woken, each
-  // batch is finished as it comes.
   bool open = true;
   for (;;) {
-    if (!handed.empty() && (wake[0] < 0 || !busy())) {
-      start([&finish, jobs, handed] { finish(jobs, handed); });
-      jobs.clear();
-      handed.clear();
+    if (alone && !pending.saves.empty()) {
+      finish(pending.jobs, pending.saves);
+      held = 0;
+      pending = {};
     }
-    if (!open && handed.empty()) end(0);
-    const bool room = handed.size() < mostTaken;
-    pollfd fds[2] = {{open && room ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    if (!open) end(0);
+    bool room;
+    {
+      const std::lock_guard lock(queueing);
+      room = held < mostHeld;
+    }
+    pollfd fds[2] = {{room ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, nullptr, &waiting);
     if (flusherEnding) end(flusherEnding);
     if (ready < 0) continue;
@@ -436,7 +474,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       while (::read(wake[0], drained, sizeof drained) > 0) {
       }
     }
-    if (open && room && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) open = take(false);
+    if (room && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) open = take(false);
   }
 }
 
