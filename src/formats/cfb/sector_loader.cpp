@@ -13,6 +13,9 @@ SectorLoader::SectorLoader(std::size_t size, ReadAt readAt)
       loaded_(((size >> kBlockShift) + 1), false),
       readAt_(std::move(readAt)) {}
 
+SectorLoader::SectorLoader(Bytes mapped)
+    : mapped_(mapped.data()), size_(mapped.size()), loaded_(((size_ >> kBlockShift) + 1), false) {}
+
 void SectorLoader::load(std::size_t offset, std::size_t count) {
   if (offset >= size_ || count == 0) return;
   const std::size_t end = offset + std::min(count, size_ - offset);
@@ -27,7 +30,7 @@ void SectorLoader::load(std::size_t offset, std::size_t count) {
     while (runEnd <= lastBlock && !loaded_[runEnd]) ++runEnd;
     const std::size_t from = block << kBlockShift;
     const std::size_t to = std::min(runEnd << kBlockShift, size_);
-    const std::size_t got = readAt_(buffer_.get() + from, to - from, from);
+    const std::size_t got = mapped_ ? to - from : readAt_(buffer_.get() + from, to - from, from);
     if (got < to - from) std::memset(buffer_.get() + from + got, 0, to - from - got);
     read_ += got;
     for (std::size_t b = block; b < runEnd; ++b) loaded_[b] = true;

@@ -22,9 +22,12 @@ class SectorLoader {
 
   // `size`: how many bytes of the file there are to read.
   SectorLoader(std::size_t size, ReadAt readAt);
+  // A file the system has mapped into memory, which it reads as its pages are looked at:
+  // loading only counts what is read.
+  explicit SectorLoader(Bytes mapped);
 
   // The whole file's span. Only what load has covered may be looked at.
-  Bytes bytes() const { return {buffer_.get(), size_}; }
+  Bytes bytes() const { return {mapped_ ? mapped_ : buffer_.get(), size_}; }
 
   // Makes [offset, offset + count) of the file, as far as it lies inside the file, readable
   // in bytes(). Bytes the file no longer holds (another program shortened it since its size
@@ -40,6 +43,7 @@ class SectorLoader {
   static constexpr std::size_t kBlockShift = 15;
 
   std::unique_ptr<std::byte[]> buffer_;
+  const std::byte* mapped_ = nullptr;
   std::size_t size_;
   std::vector<bool> loaded_;  // per block
   ReadAt readAt_;

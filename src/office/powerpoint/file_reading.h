@@ -27,11 +27,18 @@ class ReadOnlyFile {
   std::uint64_t size() const { return size_; }
   // Reads up to `count` bytes at `offset`; fewer only where the file ends.
   std::size_t readAt(std::byte* into, std::size_t count, std::uint64_t offset);
+  // The first `count` bytes of the file mapped into memory, readable for as long as the
+  // file is open, or null where the system cannot map it (then readAt is the way). Only the
+  // pages looked at are read, straight from the system's cache of the file. Bytes the file
+  // no longer holds, should another program shorten it meanwhile, read as zeros.
+  const std::byte* map(std::size_t count);
 
  private:
   std::u16string fileName_;
   std::intptr_t handle_;
   std::uint64_t size_ = 0;
+  void* mapped_ = nullptr;
+  std::size_t mappedSize_ = 0;
 };
 
 // The local time now.

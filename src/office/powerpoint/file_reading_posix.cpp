@@ -1,11 +1,19 @@
 // Reading a presentation's bytes over POSIX calls: the file is opened read-only and
 // without a lock, and only a plain file is read, since a pipe or a device may never end.
+// It is read through a mapping where one can be made: reading it into memory of our own
+// cost a page fault and a copy for each page, which was most of the time a large deck
+// took.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
@@ -36,6 +44,55 @@ std::u16string reasonForErrno(int error) {
 
 constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 
+// The files mapped now. A page of one that lies past the file's end, since another program
+// shortened it, faults with SIGBUS; the handler puts a page of zeros in its place, so that
+// the reading goes on as a read past the end would. Slots, since the handler reads them.
+constexpr std::size_t kMappingSlots = 64;
+struct MappingSlot {
+  std::atomic<std::uintptr_t> start{0};
+  std::atomic<std::size_t> size{0};
+};
+MappingSlot mappings[kMappingSlots];
+struct sigaction previousBusError;
+
+extern "C" void zeroWhereTheFileEnded(int signal, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (const MappingSlot& slot : mappings) {
+    const std::uintptr_t start = slot.start.load(std::memory_order_acquire);
+    if (start == 0 || address - start >= slot.size.load(std::memory_order_acquire)) continue;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    void* at = reinterpret_cast<void*>(address & ~(page - 1));
+    if (::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+      return;  // the read is made again, of zeros
+    break;
+  }
+  // Not ours: whatever the program had before takes it, as the fault comes again on return.
+  if (previousBusError.sa_flags & SA_SIGINFO) {
+    previousBusError.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (previousBusError.sa_handler != SIG_DFL && previousBusError.sa_handler != SIG_IGN) {
+    previousBusError.sa_handler(signal);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+std::mutex claiming;  // the slots, between threads that map files
+
+bool handleBusErrors() {
+  static std::once_flag once;
+  static bool installed = false;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = zeroWhereTheFileEnded;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    installed = ::sigaction(SIGBUS, &action, &previousBusError) == 0;
+  });
+  return installed;
+}
+
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName) : fileName_(fileName), handle_(-1) {
@@ -63,7 +120,36 @@ ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName) : fileName_(fileName)
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
+  if (mapped_) {
+    {
+      const std::lock_guard lock(claiming);
+      for (MappingSlot& slot : mappings)
+        if (slot.start.load() == reinterpret_cast<std::uintptr_t>(mapped_)) {
+          slot.start.store(0, std::memory_order_release);
+          slot.size.store(0, std::memory_order_release);
+        }
+    }
+    ::munmap(mapped_, mappedSize_);
+  }
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+const std::byte* ReadOnlyFile::map(std::size_t count) {
+  if (mapped_) return count <= mappedSize_ ? static_cast<const std::byte*>(mapped_) : nullptr;
+  if (count == 0 || !handleBusErrors()) return nullptr;
+  void* at = ::mmap(nullptr, count, PROT_READ, MAP_PRIVATE, static_cast<int>(handle_), 0);
+  if (at == MAP_FAILED) return nullptr;
+  const std::lock_guard lock(claiming);
+  for (MappingSlot& slot : mappings) {
+    if (slot.start.load() != 0) continue;
+    slot.size.store(count, std::memory_order_release);
+    slot.start.store(reinterpret_cast<std::uintptr_t>(at), std::memory_order_release);
+    mapped_ = at;
+    mappedSize_ = count;
+    return static_cast<const std::byte*>(at);
+  }
+  ::munmap(at, count);  // every slot taken: read, then
+  return nullptr;
 }
 
 std::size_t ReadOnlyFile::readAt(std::byte* into, std::size_t count, std::uint64_t offset) {

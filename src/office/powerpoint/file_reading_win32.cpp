@@ -104,4 +104,7 @@ std::tm localTimeNow() {
   return local;
 }
 
+// Read with ReadFile: a view of a file another program shortens ends in an access fault.
+const std::byte* ReadOnlyFile::map(std::size_t) { return nullptr; }
+
 }  // namespace plexidune::powerpoint

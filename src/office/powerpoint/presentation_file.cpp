@@ -75,6 +75,10 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
   auto wanted = ppt::presentationSize(formats::Bytes(header, got));
   if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
   const auto total = static_cast<std::size_t>(std::min(size, *wanted));
+  if (const std::byte* mapped = file.map(total)) {
+    formats::cfb::SectorLoader loader(formats::Bytes(mapped, total));
+    return ppt::readPresentation(loader, options);
+  }
   formats::cfb::SectorLoader loader(
       total, [&file](std::byte* into, std::size_t count, std::uint64_t offset) {
         return file.readAt(into, count, offset);

@@ -2,6 +2,7 @@
 // the reasons it gives, in words, for the files it cannot open.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "office/powerpoint/file_reading.h"
 #include "platform/automation/enumerator.h"
 #include "powerpoint_test_support.h"
 #include "support/corpus.h"
@@ -334,6 +336,47 @@ TEST_F(PowerPointTest, ACorpusTableIsCopiedWithItsGrid) {
   EXPECT_GT(table.rows, 0);
   EXPECT_GT(table.columns, 0);
   EXPECT_FALSE(table.cells.empty());
+}
+
+// A file is read through a mapping of it. Should another program shorten the file
+// meanwhile, its pages past the new end read as zeros, as a read there would give, instead
+// of ending the program.
+TEST(ReadOnlyFileTest, AMappedFileShortenedMeanwhileReadsAsZerosPastItsEnd) {
+  ScratchFolder scratch;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const fs::path file = scratch.write("shrinks.ppt", std::string(3 * page, 'a'));
+  plexidune::powerpoint::ReadOnlyFile opened(utf16(file.string()));
+  const std::byte* mapped = opened.map(3 * page);
+  ASSERT_NE(mapped, nullptr);
+  EXPECT_EQ(mapped[2 * page], std::byte{'a'});
+  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(page / 2)), 0);
+  EXPECT_EQ(mapped[page / 4], std::byte{'a'});
+  EXPECT_EQ(mapped[page - 1], std::byte{0});
+  EXPECT_EQ(mapped[page], std::byte{0});
+  EXPECT_EQ(mapped[3 * page - 1], std::byte{0});
+}
+
+// A fault anywhere else still ends the program, as it did before any file was mapped.
+TEST(ReadOnlyFileDeathTest, AFaultOutsideTheMappedFilesStillEndsTheProgram) {
+  ScratchFolder scratch;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const fs::path presentation = scratch.write("read.ppt", std::string(page, 'a'));
+  const fs::path other = scratch.write("other.bin", std::string(2 * page, 'b'));
+  const auto endedAbnormally = [](int status) {
+    return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  };
+  EXPECT_EXIT(
+      {
+        plexidune::powerpoint::ReadOnlyFile opened(utf16(presentation.string()));
+        if (!opened.map(page)) std::_Exit(0);
+        const int fd = ::open(other.c_str(), O_RDONLY);
+        auto* bytes = static_cast<volatile const char*>(
+            ::mmap(nullptr, 2 * page, PROT_READ, MAP_PRIVATE, fd, 0));
+        if (::truncate(other.c_str(), 0) != 0) std::_Exit(0);
+        std::printf("%d\n", bytes[page]);
+        std::_Exit(0);
+      },
+      endedAbnormally, "");
 }
 
 }  // namespace
