@@ -436,13 +436,18 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         else
           ::unlink(save.temporary.c_str());
       }
+      held -= pending.saves.size();
       pending = {};
     }
-    if (!alone) {
-      {
-        const std::lock_guard lock(queueing);
-        closing = true;
-      }
+    // A thread with a batch in hand finishes it; an idle one ends with the process, which
+    // waiting for it to wake up to its end would only delay.
+    bool idle;
+    {
+      const std::lock_guard lock(queueing);
+      idle = held == 0;
+      closing = true;
+    }
+    if (!alone && !idle) {
       queued.notify_one();
       finisher.join();
     }
@@ -543,7 +548,8 @@ class Pool {
     // No worker is left to hand the flusher a save: it ends once it has finished them all,
     // while the workers end.
     if (flusher_ > 0) {
-      ::close(savesForFlusher_);
+      if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
+      savesForFlusher_ = -1;
       ::close(flushAnswers_);
     }
     for (Worker& w : workers_) reap(w.pid);
@@ -620,9 +626,15 @@ class Pool {
     // With no job left to start, an idle worker ends now rather than with the batch: its end
     // then costs the batch no time. (A job whose worker ends before taking it is given to a
     // new one.)
-    if (retries_.empty() && next_ >= order_.size())
+    if (retries_.empty() && next_ >= order_.size()) {
       for (Worker& w : workers_)
         if (w.job == -1) dismiss(w);
+      // And the flusher ends once the workers that have its socket have handed their last
+      // saves over and ended, rather than when the batch is shown. (A worker started after
+      // this finishes its saves itself.)
+      if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
+      savesForFlusher_ = -1;
+    }
   }
 
   // Ends a worker: its command socket closes, and its end is read from its frame pipe.
@@ -780,7 +792,7 @@ class Pool {
     if (n <= 0) {
       // Gone: the saves it was handed and had not finished are not saved (show says so), and
       // the workers finish their saves themselves from now on.
-      ::close(savesForFlusher_);
+      if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
       ::close(flushAnswers_);
       savesForFlusher_ = -1;
       reap(flusher_);
