@@ -1,19 +1,21 @@
 // The jobs in worker processes. Each worker is forked from a parent that runs no
-// presentation itself, takes one job at a time through its command socket, and after each run
-// clears what the run left (endProgram), so every run starts from the state a new process
-// has. A run that crashes takes only its own worker, and with it its own deck: the parent
-// reports that deck and starts another worker for the rest.
+// presentation itself, takes one job at a time, and after each run clears what the run left
+// (endProgram), so every run starts from the state a new process has. A run that crashes
+// takes only its own worker, and with it its own deck: the parent reports that deck and
+// starts another worker for the rest.
 //
-// A worker sends its words back through a pipe in small frames; the parent shows them in
-// the order of the names, streaming those of the first unfinished job and keeping the others
-// until their turn. At most --jobs runs convert at once, the largest decks first; a worker
-// whose document is made gives its place up while it writes the document. The waits for
-// the disk are the flusher's: the workers hand it their written documents, and it makes
-// them durable and names them while the next decks convert.
+// There are --jobs workers, and a worker that is free takes the next job itself from an
+// order they share, the largest decks first; the parent only hands out a job whose worker
+// ended before beginning it. A worker sends its words back through a pipe in small frames;
+// the parent shows them in the order of the names, streaming those of the first unfinished
+// job and keeping the others until their turn. The waits for the disk are the flusher's:
+// the workers hand it their written documents, and it makes them durable and names them
+// while the next decks convert.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -30,6 +32,8 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -50,10 +54,10 @@ namespace {
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
 // the bytes. A job's frames end with its closing.
 enum Kind : char {
-  kStarted = 's',      // the worker has taken the job it was sent
+  kStarted = 's',      // the worker has begun a job (its index)
   kOut = 'o',          // standard output text
   kErr = 'e',          // standard error text (the trace)
-  kRunOver = 'r',      // the run needs its place no more: the document is made
+  kIdle = 'i',         // the worker found no job left to take for itself
   kHandedOver = 'h',   // the run handed a save to the flusher (its temporary, if named)
   kClosingOut = 'c',   // the closing message, converted
   kClosingErr = 'x',   // the closing message, failed
@@ -190,20 +194,66 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   if (::getppid() != parentPid) ::raise(SIGTERM);
 }
 
-// A worker's life: a job index from the command socket, its run, its frames; until the socket
-// closes.
-[[noreturn]] void workerLoop(const Batch& batch, const Options& options, int commands, int frames,
-                             int saves) {
+// The jobs in the order they are to start, shared by the pool's processes: a worker that is
+// free takes the next one for itself, so that no job waits for the parent to hand it out.
+// Taking a job writes the worker's number into the job's claim, which no other worker can
+// then change: a job is never run twice, and should a worker end, its claims say which job
+// it had taken.
+class SharedOrder {
+ public:
+  explicit SharedOrder(std::vector<std::size_t> order) : order_(std::move(order)) {
+    bytes_ = sizeof(std::atomic<std::uint32_t>) * (order_.size() + 1);
+    void* at = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return;
+    auto* words = static_cast<std::atomic<std::uint32_t>*>(at);
+    for (std::size_t i = 0; i <= order_.size(); ++i) new (words + i) std::atomic<std::uint32_t>(0);
+    next_ = words;
+    claims_ = words + 1;
+  }
+  ~SharedOrder() {
+    if (next_) ::munmap(next_, bytes_);
+  }
+  SharedOrder(const SharedOrder&) = delete;
+  SharedOrder& operator=(const SharedOrder&) = delete;
+
+  // Whether the workers can take their jobs themselves (the shared memory was to be had).
+  bool shared() const { return next_ != nullptr; }
+  std::size_t size() const { return order_.size(); }
+  std::size_t job(std::size_t position) const { return order_[position]; }
+  std::uint32_t claimant(std::size_t position) const {
+    return claims_ ? claims_[position].load() : 0;
+  }
+
+  // The next job no one has taken, now worker `id`'s (from 1); none once all are taken.
+  std::optional<std::size_t> take(std::uint32_t id) {
+    if (!next_) return std::nullopt;
+    for (std::uint32_t k = next_->load(); k < order_.size(); ++k) {
+      std::uint32_t nobody = 0;
+      if (!claims_[k].compare_exchange_strong(nobody, id)) continue;
+      std::uint32_t seen = next_->load();
+      while (seen < k + 1 && !next_->compare_exchange_weak(seen, k + 1)) {
+      }
+      return order_[k];
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::size_t> order_;
+  std::size_t bytes_ = 0;
+  std::atomic<std::uint32_t>* next_ = nullptr;
+  std::atomic<std::uint32_t>* claims_ = nullptr;
+};
+
+// A worker's life: the jobs it takes for itself from the shared order, then those the parent
+// sends it through the command socket (a job whose worker ended before beginning it), until
+// that socket closes.
+[[noreturn]] void workerLoop(const Batch& batch, const Options& options, SharedOrder& order,
+                             std::uint32_t id, int commands, int frames, int saves) {
   signal(SIGPIPE, SIG_DFL);
   const MessageSink sink = [frames](bool error, const std::string& text) {
     sendFrame(frames, error ? kErr : kOut, text);
   };
-  bool placeGiven = false;
-  const auto givePlace = [&] {
-    if (!placeGiven) sendFrame(frames, kRunOver, {});
-    placeGiven = true;
-  };
-  word::saveWaits.writing = givePlace;
   std::uint32_t index = 0;
   // A save is handed straight to the flusher, one record each; should the flusher be gone,
   // the save finishes here.
@@ -215,14 +265,20 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
       sendFrame(frames, kHandedOver, save.temporary.native());
       return true;
     };
-  while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
-    if (index >= batch.jobs.size()) break;
-    sendFrame(frames, kStarted, {});
-    placeGiven = false;
+  const auto run = [&] {
+    sendFrame(frames, kStarted, std::to_string(index));
     const RunEnd end = runOne(batch.jobs[index], options, sink);
     endProgram();
-    givePlace();
     sendFrame(frames, end.converted ? kClosingOut : kClosingErr, end.closing);
+  };
+  while (const auto job = order.take(id)) {
+    index = static_cast<std::uint32_t>(*job);
+    run();
+  }
+  sendFrame(frames, kIdle, {});
+  while (readAll(commands, reinterpret_cast<char*>(&index), sizeof index)) {
+    if (index >= batch.jobs.size()) break;
+    run();
   }
   _exit(0);
 }
@@ -239,7 +295,7 @@ std::string describeStatus(int status) {
 
 // What the parent knows of one job.
 struct Progress {
-  bool started = false;  // sent to a worker, or refused without one
+  bool started = false;  // begun by a worker, or refused without one
   bool finished = false;
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
@@ -483,46 +539,56 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   }
 }
 
+// The jobs to run, the largest presentations first: the batch then ends with small ones
+// filling the places, instead of one large deck started last keeping it open alone. The
+// messages still come in the order of the names. Refused jobs are finished at once.
+std::vector<std::size_t> runOrder(const Batch& batch, std::vector<Progress>& jobs) {
+  std::vector<std::size_t> order;
+  std::vector<std::uintmax_t> sizes(batch.jobs.size(), 0);
+  for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
+    const Job& job = batch.jobs[i];
+    if (!job.refusal.empty()) {
+      jobs[i].started = jobs[i].finished = true;
+      jobs[i].closing = failureMessage(job.name, job.refusal);
+      continue;
+    }
+    order.push_back(i);
+    std::error_code ec;
+    sizes[i] = fs::file_size(job.presentation, ec);
+    if (ec) sizes[i] = 0;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
 struct Worker {
   pid_t pid = -1;
-  int commands = -1;     // the parent's end of the command socket
-  int frames = -1;       // the parent's end of the frame pipe
-  long job = -1;         // the job it runs, or -1 when idle
-  bool started = false;  // it has said it took the job
-  bool holdsPlace = false;
-  std::string pending;  // bytes of an incomplete frame
+  std::uint32_t id = 0;          // its number in the claims of the shared order
+  int commands = -1;             // the parent's end of the command socket
+  int frames = -1;               // the parent's end of the frame pipe
+  long job = -1;                 // the job it has begun and not finished, or -1
+  bool idle = false;             // it has taken all it could from the shared order
+  std::deque<std::size_t> sent;  // jobs sent through the command socket, not yet begun
+  std::string pending;           // bytes of an incomplete frame
 };
 
 class Pool {
  public:
   Pool(const Batch& batch, const Options& options, Report& report)
-      : batch_(batch), options_(options), report_(report), jobs_(batch.jobs.size()) {
-    std::size_t runnable = 0;
-    std::vector<std::uintmax_t> sizes(batch.jobs.size(), 0);
-    for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
-      const Job& job = batch.jobs[i];
-      if (!job.refusal.empty()) {
-        jobs_[i].started = jobs_[i].finished = true;
-        jobs_[i].closing = failureMessage(job.name, job.refusal);
-        continue;
-      }
-      ++runnable;
-      order_.push_back(i);
-      std::error_code ec;
-      sizes[i] = fs::file_size(job.presentation, ec);
-      if (ec) sizes[i] = 0;
-    }
-    // The largest presentations first: the batch then ends with small ones filling the
-    // places, instead of one large deck started last keeping it open alone. The messages
-    // still come in the order of the names.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    // A worker waits for no disk: its saves are finished by the flusher. Once its place is
-    // given up it still writes its document and ends its run, which takes about as long as
-    // the conversion of a small deck, so there are five more workers than places (each new
-    // process costs its own start); they are started only as they are needed.
-    const std::size_t places = options.jobs;
-    maxWorkers_ = std::min<std::size_t>(places + 5, runnable);
+      : batch_(batch),
+        options_(options),
+        report_(report),
+        jobs_(batch.jobs.size()),
+        order_(runOrder(batch, jobs_)) {
+    // One worker for each place: each takes its next job the moment it is free, and waits
+    // for no disk (the flusher finishes its saves).
+    maxWorkers_ = std::min<std::size_t>(options.jobs, order_.size());
+    started_.assign(batch.jobs.size(), false);
+    // Without memory to share, the parent hands every job out itself.
+    if (!order_.shared())
+      for (std::size_t k = 0; k < order_.size(); ++k) toSend_.push_back(order_.job(k));
+    orderTaken_ = !order_.shared() || order_.size() == 0;
   }
 
   void run() {
@@ -600,35 +666,34 @@ class Pool {
     flushAnswers_ = answers[0];
   }
 
+  // Whether jobs remain for workers to take or to be sent.
+  bool jobsLeft() const { return !toSend_.empty() || !orderTaken_; }
+
   void assign() {
-    while (places_ < options_.jobs && (!retries_.empty() || next_ < order_.size())) {
-      const bool retry = !retries_.empty();
-      const std::size_t i = retry ? retries_.front() : order_[next_];
-      Worker* w = idleWorker();
-      if (!w) return;
-      const auto index = static_cast<std::uint32_t>(i);
-      if (::send(w->commands, &index, sizeof index, MSG_NOSIGNAL) !=
-          static_cast<ssize_t>(sizeof index)) {
-        // The worker is gone; its end is read from its frame pipe.
-        w->job = -2;
-        continue;
-      }
-      w->job = static_cast<long>(i);
-      w->started = false;
-      w->holdsPlace = true;
-      jobs_[i].started = true;
-      ++places_;
-      if (retry)
-        retries_.pop_front();
-      else
-        ++next_;
+    // A worker for each place while there are jobs to take.
+    while (workers_.size() < maxWorkers_ && jobsLeft())
+      if (!spawn()) break;
+    if (workers_.empty() && jobsLeft()) {
+      noWorkers();
+      return;
+    }
+    // The jobs the parent hands out itself go to workers that have taken all they could.
+    for (Worker& w : workers_) {
+      if (toSend_.empty()) break;
+      if (!w.idle || w.commands < 0 || w.job >= 0 || !w.sent.empty()) continue;
+      const auto index = static_cast<std::uint32_t>(toSend_.front());
+      if (::send(w.commands, &index, sizeof index, MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(sizeof index))
+        continue;  // the worker is gone; its end is read from its frame pipe
+      w.sent.push_back(toSend_.front());
+      toSend_.pop_front();
     }
     // With no job left to start, an idle worker ends now rather than with the batch: its end
-    // then costs the batch no time. (A job whose worker ends before taking it is given to a
-    // new one.)
-    if (retries_.empty() && next_ >= order_.size()) {
+    // then costs the batch no time. (A job whose worker ends before beginning it is given to
+    // another, or to a new one.)
+    if (!jobsLeft()) {
       for (Worker& w : workers_)
-        if (w.job == -1) dismiss(w);
+        if (w.idle && w.job < 0 && w.sent.empty()) dismiss(w);
       // And the flusher ends once the workers that have its socket have handed their last
       // saves over and ended, rather than when the batch is shown. (A worker started after
       // this finishes its saves itself.)
@@ -637,18 +702,25 @@ class Pool {
     }
   }
 
+  // No worker process can be started, and none is left: the jobs not begun fail.
+  void noWorkers() {
+    const std::string why =
+        std::string("no process could be started for the conversion: ") + std::strerror(errno);
+    const auto fail = [&](std::size_t job) {
+      if (started_[job] || jobs_[job].finished) return;
+      jobs_[job].started = jobs_[job].finished = true;
+      jobs_[job].closing = failureMessage(batch_.jobs[job].name, why);
+    };
+    for (std::size_t k = 0; k < order_.size(); ++k) fail(order_.job(k));
+    for (std::size_t job : toSend_) fail(job);
+    toSend_.clear();
+    orderTaken_ = true;
+  }
+
   // Ends a worker: its command socket closes, and its end is read from its frame pipe.
   static void dismiss(Worker& w) {
     if (w.commands >= 0) ::close(w.commands);
     w.commands = -1;
-    w.job = -2;
-  }
-
-  Worker* idleWorker() {
-    for (Worker& w : workers_)
-      if (w.job == -1) return &w;
-    if (workers_.size() >= maxWorkers_) return nullptr;
-    return spawn();
   }
 
   // Commands go through a socket, so that a worker that is gone makes the send fail
@@ -657,10 +729,13 @@ class Pool {
     int commands[2], frames[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) return nullptr;
     if (::pipe2(frames, O_CLOEXEC) != 0) {
+      const int error = errno;
       ::close(commands[0]);
       ::close(commands[1]);
+      errno = error;
       return nullptr;
     }
+    const std::uint32_t id = ++lastId_;
     std::fflush(nullptr);  // nothing buffered here may be written twice
     const pid_t parentPid = ::getpid();
     const pid_t pid = ::fork();
@@ -674,28 +749,25 @@ class Pool {
         ::close(other.frames);
       }
       if (flusher_ > 0) ::close(flushAnswers_);
-      workerLoop(batch_, options_, commands[0], frames[1], savesForFlusher_);
+      workerLoop(batch_, options_, order_, id, commands[0], frames[1], savesForFlusher_);
     }
+    const int error = errno;
     ::close(commands[0]);
     ::close(frames[1]);
     if (pid < 0) {
       ::close(commands[1]);
       ::close(frames[0]);
+      errno = error;
       return nullptr;
     }
     rememberWorker(pid);
     Worker w;
     w.pid = pid;
+    w.id = id;
     w.commands = commands[1];
     w.frames = frames[0];
     workers_.push_back(std::move(w));
     return &workers_.back();
-  }
-
-  void releasePlace(Worker& w) {
-    if (!w.holdsPlace) return;
-    w.holdsPlace = false;
-    --places_;
   }
 
   // Takes the complete frames out of what a worker sent.
@@ -707,18 +779,27 @@ class Pool {
       const char kind = w.pending[0];
       std::string payload = w.pending.substr(5, length);
       w.pending.erase(0, 5 + std::size_t{length});
-      if (w.job < 0) continue;  // nothing is expected of an idle worker
+      if (kind == kStarted) {
+        std::size_t job = jobs_.size();
+        std::from_chars(payload.data(), payload.data() + payload.size(), job);
+        if (job >= jobs_.size() || started_[job]) continue;  // never sent by a worker of ours
+        w.job = static_cast<long>(job);
+        started_[job] = true;
+        jobs_[job].started = true;
+        std::erase(w.sent, job);
+        continue;
+      }
+      if (kind == kIdle) {
+        w.idle = true;
+        orderTaken_ = true;  // it found every job of the shared order taken
+        continue;
+      }
+      if (w.job < 0) continue;  // nothing else is expected of a worker between jobs
       Progress& p = jobs_[static_cast<std::size_t>(w.job)];
       switch (kind) {
-        case kStarted:
-          w.started = true;
-          break;
         case kOut:
         case kErr:
           p.texts.emplace_back(kind == kErr, std::move(payload));
-          break;
-        case kRunOver:
-          releasePlace(w);
           break;
         case kHandedOver:
           p.handedOver.push_back(std::move(payload));
@@ -728,7 +809,6 @@ class Pool {
           p.converted = kind == kClosingOut;
           p.closing = std::move(payload);
           p.finished = true;
-          releasePlace(w);
           w.job = -1;
           break;
         default:
@@ -737,24 +817,33 @@ class Pool {
     }
   }
 
-  // A worker that ended: its job, if it had one, failed with it.
+  // A worker that ended: the job it had begun failed with it. A job it had taken or been
+  // sent and not begun is not the deck's fault: another worker takes it, once.
   void bury(std::size_t k) {
     Worker& w = workers_[k];
     if (w.commands >= 0) ::close(w.commands);
     ::close(w.frames);
     const int status = reap(w.pid);
-    releasePlace(w);
-    if (w.job >= 0 && !w.started && !retried_.contains(static_cast<std::size_t>(w.job))) {
-      // Gone before it took the job: the deck is not to blame, another worker takes it.
-      retried_.insert(static_cast<std::size_t>(w.job));
-      retries_.push_back(static_cast<std::size_t>(w.job));
-    } else if (w.job >= 0) {
-      Progress& p = jobs_[static_cast<std::size_t>(w.job)];
-      p.finished = true;
+    const auto fail = [&](std::size_t job) {
+      Progress& p = jobs_[job];
+      p.started = p.finished = true;
       p.converted = false;
-      p.closing =
-          failureMessage(batch_.jobs[static_cast<std::size_t>(w.job)].name, describeStatus(status));
+      p.closing = failureMessage(batch_.jobs[job].name, describeStatus(status));
+    };
+    std::vector<std::size_t> notBegun(w.sent.begin(), w.sent.end());
+    for (std::size_t position = 0; position < order_.size(); ++position)
+      if (order_.claimant(position) == w.id && !started_[order_.job(position)])
+        notBegun.push_back(order_.job(position));
+    for (std::size_t job : notBegun) {
+      if (started_[job]) continue;
+      if (retried_.insert(job).second) {
+        toSend_.push_back(job);
+      } else {
+        started_[job] = true;
+        fail(job);
+      }
     }
+    if (w.job >= 0) fail(static_cast<std::size_t>(w.job));
     workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(k));
   }
 
@@ -870,15 +959,16 @@ class Pool {
   const Options& options_;
   Report& report_;
   std::vector<Progress> jobs_;
+  SharedOrder order_;          // the jobs to run, which the workers take for themselves
+  std::vector<bool> started_;  // by job: a worker has begun it
   std::vector<Worker> workers_;
-  std::deque<std::size_t> retries_;  // jobs whose worker ended before taking them
+  std::uint32_t lastId_ = 0;        // the number of the worker started last
+  bool orderTaken_ = false;         // a worker has found every job of the order taken
+  std::deque<std::size_t> toSend_;  // jobs for the parent to hand out (a worker ended first)
   std::set<std::size_t> retried_;
   std::size_t maxWorkers_ = 1;
-  std::vector<std::size_t> order_;  // the jobs to run, in the order they are started
-  std::size_t next_ = 0;            // the next of them to start
-  std::size_t shown_ = 0;           // the first job not wholly shown
-  bool begun_ = false;              // the job at shown_ has been begun on the report
-  unsigned places_ = 0;             // runs that are converting
+  std::size_t shown_ = 0;  // the first job not wholly shown
+  bool begun_ = false;     // the job at shown_ has been begun on the report
   pid_t flusher_ = -1;
   const PassSignalsOn* passOn_ = nullptr;
   std::set<fs::path> newFolderParents_;  // of the folders the batch made

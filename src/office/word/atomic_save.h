@@ -36,9 +36,6 @@ struct HandedOverSave {
 // waiting for the disk, so that it overlaps with other work. Unset, a save waits for all of it
 // itself. Either way a save reports success only with the document whole under its name.
 struct SaveWaits {
-  // Called once the document's bytes are made, before the save writes them: from here on
-  // the save only talks to the disk and waits for it.
-  std::function<void()> writing;
   // Called instead of all the waiting once the document's bytes are whole. The host sees
   // the save as it is: on the POSIX systems an unnamed file, made without touching the
   // target's folder, so that many saves into one folder do not queue for it. When it

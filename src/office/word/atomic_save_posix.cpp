@@ -286,7 +286,6 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
                                           std::span<const std::byte> bytes) {
-  if (saveWaits.writing) saveWaits.writing();
   struct stat info {};
   if (target.empty() || !target.has_filename()) {
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
