@@ -54,16 +54,15 @@ namespace {
 // A frame: one byte of kind, four of length (host order: both ends are this program), then
 // the bytes. A job's frames end with its closing.
 enum Kind : char {
-  kStarted = 's',      // the worker has begun a job (its index)
-  kOut = 'o',          // standard output text
-  kErr = 'e',          // standard error text (the trace)
-  kIdle = 'i',         // the worker found no job left to take for itself
-  kHandedOver = 'h',   // the run handed a save to the flusher (its temporary, if named)
-  kClosingOut = 'c',   // the closing message, converted
-  kClosingErr = 'x',   // the closing message, failed
-  kSaveDone = 'k',     // from the flusher: a job's save is finished (the job's index)
-  kSaveFailed = 'z',   // from the flusher: a job's save failed (index, target and why)
-  kFoldersMade = 'm',  // from the flusher: the folders the batch made are on the disk
+  kStarted = 's',     // the worker has begun a job (its index)
+  kOut = 'o',         // standard output text
+  kErr = 'e',         // standard error text (the trace)
+  kIdle = 'i',        // the worker found no job left to take for itself
+  kHandedOver = 'h',  // the run handed a save to the flusher (its temporary, if named)
+  kClosingOut = 'c',  // the closing message, converted
+  kClosingErr = 'x',  // the closing message, failed
+  kSaveDone = 'k',    // from the flusher: a job's save is finished (the job's index)
+  kSaveFailed = 'z',  // from the flusher: a job's save failed (index, target and why)
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -328,7 +327,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 // it takes the next, and tells the parent each job's save finished ('k') or failed ('z'). A
 // terminating signal removes the temporaries of the saves not yet begun, lets the others finish,
 // and ends the flusher by the same signal.
-[[noreturn]] void flusherLoop(int saves, int answers, const std::set<fs::path>& newFolderParents) {
+[[noreturn]] void flusherLoop(int saves, int answers) {
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
   for (int signal : kTerminatingSignals) {
@@ -357,14 +356,6 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       else
         sendFrame(answers, kSaveDone, jobs[i]);
     }
-  };
-  // The folders the batch made are there to stay once their own folders are flushed; no
-  // document in them is reported before.
-  const auto flushNewFolders = [&] {
-    if (newFolderParents.empty()) return;
-    for (const auto& folder : newFolderParents) word::flushFolder(folder);
-    const std::lock_guard lock(answering);
-    sendFrame(answers, kFoldersMade, {});
   };
 
   // Each save held here holds its unnamed file open: as many are taken as the files a
@@ -400,7 +391,6 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   if (wake[0] >= 0) {
     try {
       finisher = std::jthread([&] {
-        flushNewFolders();
         for (;;) {
           Saves batch;
           {
@@ -422,7 +412,6 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   }
   // Without that thread, the loop finishes each batch as it comes.
   const bool alone = !finisher.joinable();
-  if (alone) flushNewFolders();
 
   // Takes the records there are now, as many as may be held, or all of them (`all`, which
   // drops them); false once no worker can send any more.
@@ -598,11 +587,14 @@ class Pool {
     passOn_ = &passOn;
     foldersMade_ = newFolderParents_.empty();
     startFlusher();
-    if (flusher_ <= 0) makeFoldersStay();
 
     const std::size_t n = jobs_.size();
     while (shown_ < n) {
       assign();
+      // The folders the batch made are there to stay once their own folders are flushed; no
+      // document in them is reported before. Flushed here, once the workers are started:
+      // the parent's frames can wait, the workers take their jobs themselves.
+      makeFoldersStay();
       show();
       if (shown_ >= n) break;
       wait();
@@ -651,7 +643,7 @@ class Pool {
       becomeChild(*passOn_, parentPid);
       ::close(saves[1]);
       ::close(answers[0]);
-      flusherLoop(saves[0], answers[1], newFolderParents_);
+      flusherLoop(saves[0], answers[1]);
     }
     ::close(saves[0]);
     ::close(answers[1]);
@@ -898,10 +890,6 @@ class Pool {
       const auto parts = fields(flushPending_.substr(5, length));
       const char kind = flushPending_[0];
       flushPending_.erase(0, 5 + std::size_t{length});
-      if (kind == kFoldersMade) {
-        foldersMade_ = true;
-        continue;
-      }
       std::size_t job = jobs_.size();
       std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
       if (job >= jobs_.size()) continue;
@@ -938,7 +926,6 @@ class Pool {
       for (auto& [error, text] : p.texts) report_.text(error, text);
       p.texts.clear();
       if (!p.finished) return;
-      if (!foldersMade_) return;  // the flusher has yet to say
       if (p.savesDone < p.handedOver.size()) {
         if (flusher_ > 0) return;  // its document is not on the disk yet
         // The flusher ended without a word of these saves: what is left of them goes.
