@@ -273,6 +273,9 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
     ::close(fd);
     return failure(error, "writing", target.parent_path());
   }
+  // Its bytes start on their way to the disk now, from this process, so that the host's
+  // flush has only to wait for them.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   pauseForTests();
   const HandedOverSave save{{}, target, fd};
   if (saveWaits.finishLater(save)) {
