@@ -32,6 +32,9 @@ class ReadOnlyFile {
   // pages looked at are read, straight from the system's cache of the file. Bytes the file
   // no longer holds, should another program shorten it meanwhile, read as zeros.
   const std::byte* map(std::size_t count);
+  // Throws couldNotOpen if a page of the mapping inside the file could not be read (it read
+  // as zeros), as readAt would have for that read.
+  void checkMappedReading();
 
  private:
   std::u16string fileName_;

@@ -46,24 +46,35 @@ constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 
 // The files mapped now. A page of one that lies past the file's end, since another program
 // shortened it, faults with SIGBUS; the handler puts a page of zeros in its place, so that
-// the reading goes on as a read past the end would. Slots, since the handler reads them.
+// the reading goes on as a read past the end would. A page the system could not read (a
+// failing disk) faults the same way: it reads as zeros too, and the file's reading then
+// fails as a read that failed would. Slots, since the handler reads them.
 constexpr std::size_t kMappingSlots = 64;
 struct MappingSlot {
   std::atomic<std::uintptr_t> start{0};
   std::atomic<std::size_t> size{0};
+  std::atomic<int> fd{-1};
+  std::atomic<bool> failed{false};  // a page inside the file could not be read
 };
 MappingSlot mappings[kMappingSlots];
 struct sigaction previousBusError;
+std::uintptr_t pageSize = 4096;  // the system's, taken before the handler is set
 
 extern "C" void zeroWhereTheFileEnded(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  for (const MappingSlot& slot : mappings) {
+  for (MappingSlot& slot : mappings) {
     const std::uintptr_t start = slot.start.load(std::memory_order_acquire);
     if (start == 0 || address - start >= slot.size.load(std::memory_order_acquire)) continue;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    void* at = reinterpret_cast<void*>(address & ~(page - 1));
-    if (::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
-      return;  // the read is made again, of zeros
+    struct stat now {};
+    if (::fstat(slot.fd.load(), &now) != 0 ||
+        address - start < static_cast<std::uintptr_t>(now.st_size))
+      slot.failed.store(true);
+    void* at = reinterpret_cast<void*>(address & ~(pageSize - 1));
+    const bool zeroed = ::mmap(at, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                               0) != MAP_FAILED;
+    errno = savedErrno;
+    if (zeroed) return;  // the read is made again, of zeros
     break;
   }
   // Not ours: whatever the program had before takes it, as the fault comes again on return.
@@ -84,6 +95,8 @@ bool handleBusErrors() {
   static std::once_flag once;
   static bool installed = false;
   std::call_once(once, [] {
+    if (const long page = ::sysconf(_SC_PAGESIZE); page > 0)
+      pageSize = static_cast<std::uintptr_t>(page);
     struct sigaction action {};
     action.sa_sigaction = zeroWhereTheFileEnded;
     action.sa_flags = SA_SIGINFO;
@@ -134,6 +147,17 @@ ReadOnlyFile::~ReadOnlyFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
+void ReadOnlyFile::checkMappedReading() {
+  if (!mapped_) return;
+  bool failed = false;
+  {
+    const std::lock_guard lock(claiming);
+    for (const MappingSlot& slot : mappings)
+      if (slot.start.load() == reinterpret_cast<std::uintptr_t>(mapped_)) failed = slot.failed;
+  }
+  if (failed) throw couldNotOpen(fileName_, reasonForErrno(EIO));
+}
+
 const std::byte* ReadOnlyFile::map(std::size_t count) {
   if (mapped_) return count <= mappedSize_ ? static_cast<const std::byte*>(mapped_) : nullptr;
   if (count == 0 || !handleBusErrors()) return nullptr;
@@ -143,6 +167,8 @@ const std::byte* ReadOnlyFile::map(std::size_t count) {
   for (MappingSlot& slot : mappings) {
     if (slot.start.load() != 0) continue;
     slot.size.store(count, std::memory_order_release);
+    slot.fd.store(static_cast<int>(handle_), std::memory_order_release);
+    slot.failed.store(false, std::memory_order_release);
     slot.start.store(reinterpret_cast<std::uintptr_t>(at), std::memory_order_release);
     mapped_ = at;
     mappedSize_ = count;

@@ -106,5 +106,6 @@ std::tm localTimeNow() {
 
 // Read with ReadFile: a view of a file another program shortens ends in an access fault.
 const std::byte* ReadOnlyFile::map(std::size_t) { return nullptr; }
+void ReadOnlyFile::checkMappedReading() {}
 
 }  // namespace plexidune::powerpoint

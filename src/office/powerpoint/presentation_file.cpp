@@ -77,7 +77,9 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
   const auto total = static_cast<std::size_t>(std::min(size, *wanted));
   if (const std::byte* mapped = file.map(total)) {
     formats::cfb::SectorLoader loader(formats::Bytes(mapped, total));
-    return ppt::readPresentation(loader, options);
+    auto read = ppt::readPresentation(loader, options);
+    file.checkMappedReading();
+    return read;
   }
   formats::cfb::SectorLoader loader(
       total, [&file](std::byte* into, std::size_t count, std::uint64_t offset) {
