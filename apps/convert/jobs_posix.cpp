@@ -413,6 +413,14 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   // Without that thread, the loop finishes each batch as it comes.
   const bool alone = !finisher.joinable();
 
+  // A save that will not be finished leaves nothing: its unnamed file is let go, its
+  // temporary removed.
+  const auto drop = [](const word::HandedOverSave& save) {
+    if (save.file >= 0)
+      ::close(save.file);
+    else
+      ::unlink(save.temporary.c_str());
+  };
   // Takes the records there are now, as many as may be held, or all of them (`all`, which
   // drops them); false once no worker can send any more.
   const auto take = [&](bool all) {
@@ -449,16 +457,16 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         refused = "too many files are open";  // the file could not be passed on
       else if (file < 0 && parts[1].empty())
         refused = "the save was interrupted";
-      if (refused || all) {
+      if (refused) {
         if (file >= 0) ::close(file);
-        if (!refused) {
-          ::unlink(parts[1].c_str());
-          continue;
-        }
         const std::lock_guard lock(answering);
         sendFrame(
             answers, kSaveFailed,
             parts[0] + '\0' + (parts.size() == 3 ? parts[2] : std::string{}) + '\0' + refused);
+        continue;
+      }
+      if (all) {
+        drop({parts[1], parts[2], file});
         continue;
       }
       const std::lock_guard lock(queueing);
@@ -475,12 +483,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
     if (signal != 0) {
       take(true);
       const std::lock_guard lock(queueing);
-      for (const auto& save : pending.saves) {
-        if (save.file >= 0)
-          ::close(save.file);
-        else
-          ::unlink(save.temporary.c_str());
-      }
+      for (const auto& save : pending.saves) drop(save);
       held -= pending.saves.size();
       pending = {};
     }
@@ -871,15 +874,14 @@ class Pool {
     const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-      // Gone: the saves it was handed and had not finished are not saved (show says so), and
-      // the workers finish their saves themselves from now on.
+      // Ended, after its last answer or before: the saves it was handed and had not answered
+      // are not saved (show says so), and a worker still running finishes its saves itself.
       if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
       ::close(flushAnswers_);
       savesForFlusher_ = -1;
       reap(flusher_);
       flusherPid = 0;
       flusher_ = -1;
-      makeFoldersStay();
       return;
     }
     flushPending_.append(buffer, static_cast<std::size_t>(n));
