@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a profile needs, only when some are missing.
-#   scripts/deps.sh build   compiler, CMake, Ninja, GoogleTest, Qt 6
+#   scripts/deps.sh build   compiler, CMake, Ninja, GoogleTest, Qt 6, and what CPack needs to
+#                           make the Debian packages (dpkg-dev, file)
 #   scripts/deps.sh windows the cross compiler for the Windows programs, and Wine
 #   scripts/deps.sh test    build and windows, plus the independent readers the tests check
 #                           against
 set -euo pipefail
 
-build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev)
+build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev file)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless
-      fonts-noto-cjk xvfb xauth openbox xdotool parallel)
+      fonts-noto-cjk xvfb xauth openbox xdotool parallel lintian mmdebstrap)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: CPack makes it from the build, apt could install it
-# (simulated: its dependencies resolve), and its programs run from a throwaway root made
-# with dpkg -x, the converter on a real presentation.
+# The Debian packages as a user gets them: CPack makes them from the build (the same bytes
+# twice), lintian finds nothing to say, apt could install them (simulated: their
+# dependencies resolve), and their programs run from a throwaway root made with dpkg -x, the
+# converter on a real presentation.
 #   package_test.sh BUILD_DIR FIXTURE.ppt WINDOW(ON|OFF)
 set -euo pipefail
 build=$(realpath "$1")
@@ -13,30 +14,54 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; exit 1; }
-deb=$work/out/plexidune_2.00_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || { echo "FAIL: no $deb: $(ls "$work/out")" >&2; exit 1; }
+# Made twice with one SOURCE_DATE_EPOCH: the same bytes both times.
+export SOURCE_DATE_EPOCH=1766338633
+for out in out again; do
+  cpack -G DEB -B "$work/$out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; exit 1; }
+done
+arch=$(dpkg --print-architecture)
+convert_deb=$work/out/plexidune-convert_2.00_$arch.deb
+window_deb=$work/out/plexidune_2.00_$arch.deb
+debs=("$convert_deb")
+[ "$window" = ON ] && debs+=("$window_deb")
+for deb in "${debs[@]}"; do
+  [ -f "$deb" ] || { echo "FAIL: no $deb: $(ls "$work/out")" >&2; exit 1; }
+  cmp -s "$deb" "$work/again/$(basename "$deb")" || fail "$(basename "$deb") differs between two makings"
+  TZ=UTC dpkg-deb -c "$deb" | awk '{print $4, $5}' | grep -qv '^2025-12-21 17:37$' &&
+    fail "$(basename "$deb") holds times other than SOURCE_DATE_EPOCH's: $(dpkg-deb -c "$deb" | head -3)"
+done
+[ "$window" = ON ] || [ ! -f "$window_deb" ] || fail "a build without the window made its package"
 
-# The converter has the C++ run-time library linked in; the window, linked with Qt, does not.
-depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
+# The converter's package needs only the C library: no Qt, no X, no C++ run time.
+depends=$(dpkg-deb -f "$convert_deb" Depends)
+[[ $depends == "libc6 "* && $depends != *,* ]] || fail "plexidune-convert depends on more than libc6: $depends"
 if [ "$window" = ON ]; then
-  [[ $depends == *"libstdc++6 "* ]] || fail "Depends lacks libstdc++6: $depends"
-  [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks Qt 6 Widgets: $depends"
-else
-  [[ $depends != *qt6* ]] || fail "a package without the window depends on Qt: $depends"
+  depends=$(dpkg-deb -f "$window_deb" Depends)
+  [[ $depends == *"plexidune-convert (= 2.00)"* ]] || fail "plexidune does not depend on plexidune-convert: $depends"
+  [[ $depends == *libqt6widgets6* ]] || fail "plexidune does not depend on Qt 6 Widgets: $depends"
+  [[ $(dpkg-deb -f "$window_deb" Recommends) == *fonts-noto-cjk* ]] || fail "plexidune recommends no CJK font"
+fi
+if command -v lintian >/dev/null; then
+  lintian --pedantic -I --tag-display-limit 0 "${debs[@]}" >"$work/lintian.log" 2>&1 || true
+  grep -E '^[EWIP]: ' "$work/lintian.log" && fail "lintian has something to say (above)"
+elif [ "${CI:-}" = true ]; then
+  fail "lintian is not installed"
 fi
 if command -v apt-get >/dev/null; then
-  apt-get install -s "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
+  apt-get install -s "${debs[@]}" >"$work/apt.log" 2>&1 || fail "apt cannot install them: $(cat "$work/apt.log")"
 fi
 
 root=$work/root
-dpkg-deb -x "$deb" "$root"
-expected=(usr/bin/plexidune-convert usr/share/man/man1/plexidune-convert.1.gz)
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
+expected=(usr/bin/plexidune-convert usr/share/man/man1/plexidune-convert.1.gz
+          usr/share/doc/plexidune-convert/copyright usr/share/doc/plexidune-convert/changelog.gz)
 [ "$window" = ON ] && expected+=(usr/bin/plexidune usr/share/man/man1/plexidune.1.gz
                                  usr/share/applications/plexidune.desktop
-                                 usr/share/icons/hicolor/48x48/apps/plexidune.png)
+                                 usr/share/metainfo/org.example.plexidune.metainfo.xml
+                                 usr/share/icons/hicolor/48x48/apps/plexidune.png
+                                 usr/share/icons/hicolor/scalable/apps/plexidune.svg
+                                 usr/share/doc/plexidune/copyright)
 for f in "${expected[@]}"; do [ -e "$root/$f" ] || fail "the package lacks /$f"; done
 zcat "$root/usr/share/man/man1/plexidune-convert.1.gz" | grep -qF 'files\-from' ||
   fail "the converter's manual page lacks --files-from"
