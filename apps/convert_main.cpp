@@ -2,7 +2,9 @@
 // makes the same acceptance test as a drop, the same launch as Start (without the wait,
 // which exists for slow applications to start) and the same run; a batch runs in parallel
 // and reports in the order of its names.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "convert/inputs.h"
 #include "convert/jobs.h"
@@ -10,14 +12,31 @@
 #include "convert/options.h"
 #include "convert/report.h"
 #include "convert/run_one.h"
+#include "platform/automation/terminal_text.h"
 
 using namespace plexidune::convert;
+using plexidune::automation::escapedForTerminal;
+
+namespace {
+
+// A report that could not be written is a failure like any other: a script reading the
+// converter's standard output must not take a lost line for success.
+int withOutputChecked(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "plexidune-convert: could not write to standard output: %s\n",
+                 std::strerror(errno ? errno : EIO));
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Parsed parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
-    std::fputs(parsed.text.c_str(), parsed.status == 0 ? stdout : stderr);
-    return parsed.status;
+    std::fputs(escapedForTerminal(parsed.text, true).c_str(), parsed.status == 0 ? stdout : stderr);
+    return withOutputChecked(parsed.status);
   }
   const Options& options = *parsed.options;
 
@@ -31,17 +50,17 @@ int main(int argc, char** argv) {
     std::printf("%s\n", inUse.c_str());
   Batch batch = collectJobs(options);
   if (!batch.fatal.empty()) {
-    std::fprintf(stderr, "plexidune-convert: %s\n", batch.fatal.c_str());
+    std::fprintf(stderr, "plexidune-convert: %s\n", escapedForTerminal(batch.fatal, false).c_str());
     return 2;
   }
   if (batch.jobs.empty()) {
     if (!options.quiet) std::fputs("plexidune-convert: no presentation to convert\n", stderr);
-    return 0;
+    return withOutputChecked(0);
   }
   makeDocumentFolders(batch);
 
   Report report(options, batch.jobs);
   runJobs(batch, options, report);
   report.finish();
-  return report.anyFailed() ? 1 : 0;
+  return withOutputChecked(report.anyFailed() ? 1 : 0);
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #if __has_include(<sys/ioctl.h>)
 #include <sys/ioctl.h>
 #endif
@@ -42,7 +44,11 @@ Report::Report(const Options& options, const std::vector<Job>& jobs)
     : jobs_(jobs), quiet_(options.quiet), batch_(jobs.size() > 1) {
   if (!batch_ || quiet_) return;
   // The updating line would be torn by a trace, so a trace gets the plain lines.
-  bar_ = !options.trace && isatty(STDERR_FILENO);
+  // A terminal that says it is dumb (TERM=dumb: an editor's shell buffer) cannot erase a
+  // line, so it gets the plain lines too.
+  const char* term = std::getenv("TERM");
+  const bool dumb = term && std::string_view(term) == "dumb";
+  bar_ = !options.trace && !dumb && isatty(STDERR_FILENO);
   plainLines_ = !bar_ || !isatty(STDOUT_FILENO);
 }
 

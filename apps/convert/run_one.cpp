@@ -10,6 +10,7 @@
 #include "office/word/application.h"
 #include "office/word/save_location.h"
 #include "platform/automation/create_object.h"
+#include "platform/automation/terminal_text.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 #include "platform/scripting/file_system_object.h"
@@ -41,6 +42,7 @@ class ConverterHost : public conversion::RunHost {
     // One line for each deck, so that a batch's report reads line by line.
     for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
       message.replace(pos, 2, " ");
+    message = escapedForTerminal(message, false);
     end_.converted = text == conversion::kAllDone;
     end_.closing = end_.converted ? message + "\n" : failureMessage(file_, message);
   }
@@ -94,10 +96,10 @@ void registerClasses(const Options& options) {
   if (options.trace) traceClasses();
 }
 
-std::string shownName(const std::string& name) { return utf8(readable(pathUtf16(name))); }
+std::string shownName(const std::string& name) { return quotedName(pathUtf16(name)); }
 
 std::string failureMessage(const std::string& name, const std::string& why) {
-  return kProgram + shownName(name) + ": " + why + "\n";
+  return kProgram + shownName(name) + ": " + escapedForTerminal(why, false) + "\n";
 }
 
 RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {

@@ -3,6 +3,7 @@
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/enumerator.h"
+#include "platform/automation/terminal_text.h"
 #include "platform/automation/text.h"
 
 namespace plexidune::automation {
@@ -34,7 +35,8 @@ std::string quoted(const std::u16string& text) {
         out += c;
     }
   }
-  return out + "\"";
+  // A deck's text may hold any other control character too: none reaches the terminal raw.
+  return escapedForTerminal(out + "\"", false);
 }
 
 std::string describeArguments(const Arguments& args) {
