@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -110,9 +111,21 @@ struct Collector {
   }
 
   // Depth first, each folder's entries in the byte order of their names, so that the same
-  // tree always gives the same batch. Symbolic links to folders are not followed (a link
-  // back up would never end); links to files are taken like files.
+  // tree always gives the same batch. Symbolic links are passed over: a link is another's
+  // to plant, and may lead to a file the walk's owner may read but the folder's users may
+  // not. With -L a link is followed when what it leads to lies inside the walked tree (a
+  // folder once only, so that a link back up ends).
   void walk(const fs::path& folder, const fs::path& below, const std::string& shown) {
+    if (options.followLinks) {
+      std::error_code ec;
+      const fs::path real = fs::canonical(folder, ec);
+      if (ec) {
+        refuse(shown, "the folder cannot be read: " + reasonOf(ec));
+        return;
+      }
+      if (walkRoot.empty()) walkRoot = real;
+      if (!visited.insert(real).second) return;
+    }
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -135,14 +148,29 @@ struct Collector {
       const fs::path name = e.path().filename();
       const std::string childShown = nameOf(pathOf(shown) / name);
       std::error_code typeError;
-      const bool link = e.is_symlink(typeError);
-      if (!link && e.is_directory(typeError)) {
+      if (e.is_symlink(typeError)) {
+        if (!options.followLinks || !insideWalkedTree(e.path())) continue;
+      }
+      if (e.is_directory(typeError)) {
         walk(e.path(), below / name, childShown);
       } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
         add(childShown, pathOf(childShown), below);
       }
     }
   }
+
+  // Whether a link leads into the tree being walked (and so to nothing the walk would not
+  // have met without it).
+  bool insideWalkedTree(const fs::path& link) const {
+    std::error_code ec;
+    const fs::path real = fs::canonical(link, ec);
+    if (ec || walkRoot.empty()) return false;
+    auto [end, at] = std::mismatch(walkRoot.begin(), walkRoot.end(), real.begin(), real.end());
+    return end == walkRoot.end();
+  }
+
+  fs::path walkRoot;           // with -L: the real path of the folder being walked
+  std::set<fs::path> visited;  // with -L: the real paths of the folders walked
 
   void operand(const std::string& name) {
     std::error_code ec;
@@ -154,6 +182,8 @@ struct Collector {
                "as a presentation. No document was written.");
         return;
       }
+      walkRoot.clear();
+      visited.clear();
       walk(path, {}, name);
       return;
     }
@@ -184,8 +214,9 @@ std::vector<std::string> splitNameList(const std::string& text) {
 }
 
 Batch collectJobs(const Options& options) {
-  Collector c{options, {}, {}};
+  Collector c{options, {}, {}, {}, {}};
   if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));
+  c.batch.outputDir = c.outputDir;
   for (const auto& name : options.operands) c.operand(name);
   for (const auto& list : options.filesFrom) {
     std::string text;
@@ -218,7 +249,9 @@ Batch collectJobs(const Options& options) {
 }
 
 void makeDocumentFolders(Batch& batch) {
+  const fs::path& outputDir = batch.outputDir;
   std::map<fs::path, std::string> made;  // folder -> why it could not be made, or ""
+  fs::path realOutput;                   // the output folder's real path, once it exists
   for (Job& job : batch.jobs) {
     if (!job.refusal.empty() || job.besideInput) continue;
     const fs::path folder = job.document.parent_path();
@@ -237,6 +270,16 @@ void makeDocumentFolders(Batch& batch) {
         why = "the folder " + nameOf(folder) + " cannot be made: " + reasonOf(ec);
       else if (!fs::is_directory(folder, ec))
         why = nameOf(folder) + " is not a folder";
+      else if (!outputDir.empty()) {
+        // A symbolic link inside the output folder must not carry documents out of it.
+        if (realOutput.empty()) realOutput = fs::canonical(outputDir, ec);
+        const fs::path real = fs::canonical(folder, ec);
+        auto [end, at] =
+            std::mismatch(realOutput.begin(), realOutput.end(), real.begin(), real.end());
+        if (ec || realOutput.empty() || end != realOutput.end())
+          why = "the folder " + nameOf(folder) + " leads out of the output folder " +
+                nameOf(outputDir) + " (through a symbolic link)";
+      }
       for (const auto& f : missing) batch.newFolders.push_back(f);
       at = made.emplace(folder, why).first;
     }

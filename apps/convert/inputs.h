@@ -23,7 +23,8 @@ struct Batch {
   // Folders the preparation made for the documents, whose entries must reach the disk
   // before any document in them is reported as converted.
   std::vector<std::filesystem::path> newFolders;
-  std::string fatal;  // not empty: the batch cannot start (an unreadable list)
+  std::string fatal;                // not empty: the batch cannot start (an unreadable list)
+  std::filesystem::path outputDir;  // absolute, or empty: each document beside its deck
 };
 
 // The file-system object's answer, as a drop uses it: the extension in upper case is PPT.
@@ -35,7 +36,8 @@ std::vector<std::string> splitNameList(const std::string& text);
 Batch collectJobs(const Options& options);
 
 // Makes the folders the documents go into (only with an output folder); a job whose folder
-// cannot be made is refused with the reason.
+// cannot be made, or lies outside the output folder through a symbolic link, is refused
+// with the reason.
 void makeDocumentFolders(Batch& batch);
 
 }  // namespace plexidune::convert

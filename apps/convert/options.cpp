@@ -28,6 +28,8 @@ const char kUsage[] =
     "                        its name\n"
     "  -r, --recursive       convert the presentations in the folders named, and in their\n"
     "                        folders, in the order of their names\n"
+    "  -L, --dereference     let -r follow symbolic links to presentations and folders that\n"
+    "                        lie inside the folder walked (without it, links are passed over)\n"
     "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
@@ -64,6 +66,7 @@ Parsed parseCommandLine(int argc, char** argv) {
   static const option kLong[] = {
       {"output-dir", required_argument, nullptr, 'o'},
       {"recursive", no_argument, nullptr, 'r'},
+      {"dereference", no_argument, nullptr, 'L'},
       {"files-from", required_argument, nullptr, kFilesFrom},
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
@@ -80,7 +83,7 @@ Parsed parseCommandLine(int argc, char** argv) {
   optind = 1;
   for (;;) {
     const int previous = optind;
-    const int c = getopt_long(argc, argv, "o:rj:qh", kLong, nullptr);
+    const int c = getopt_long(argc, argv, "o:rLj:qh", kLong, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'o':
@@ -89,6 +92,9 @@ Parsed parseCommandLine(int argc, char** argv) {
         break;
       case 'r':
         o.recursive = true;
+        break;
+      case 'L':
+        o.followLinks = true;
         break;
       case kFilesFrom:
         o.filesFrom.emplace_back(optarg);

@@ -17,6 +17,7 @@ struct Options {
   bool trace = false;
   bool quiet = false;
   bool recursive = false;
+  bool followLinks = false;            // -L: a walk follows symbolic links inside its tree
   std::string outputDir;               // empty: each document beside its presentation
   std::vector<std::string> filesFrom;  // lists of names; "-" is standard input
   std::vector<std::string> operands;   // presentations and, with recursive, folders

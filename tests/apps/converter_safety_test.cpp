@@ -219,7 +219,8 @@ TEST_F(ConverterSafety, APathLongerThanTheSystemAllowsSaysSo) {
 }
 
 // The document's permissions: a new one is no more open than its presentation and than the
-// umask; a replaced one keeps what it had; a read-only one is refused, and kept.
+// umask; a replaced one keeps what it had, but never more open than its presentation; a
+// read-only one is refused, and kept.
 TEST_F(ConverterSafety, TheDocumentIsNoMoreOpenThanItsPresentationAndKeepsItsOwnPermissions) {
   const bool unprivileged = canBecomeUnprivileged();
   if (::geteuid() == 0 && unprivileged) {
@@ -239,7 +240,8 @@ TEST_F(ConverterSafety, TheDocumentIsNoMoreOpenThanItsPresentationAndKeepsItsOwn
       {"open presentation, strict umask", 0644, "077", {}, 0600, true},
       {"open presentation", 0644, "022", {}, 0644, true},
       {"private earlier document", 0644, "022", 0600, 0600, true},
-      {"open earlier document", 0600, "022", 0664, 0664, true},
+      {"open earlier document, private presentation", 0600, "022", 0664, 0600, true},
+      {"open earlier document, open presentation", 0664, "077", 0664, 0664, true},
       {"read-only earlier document", 0644, "022", 0444, 0444, false},
   };
   for (const bool asUser : {false, true}) {

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "office/word/atomic_save.h"
+#include "platform/scripting/new_file_permissions.h"
 
 namespace plexidune::word {
 
@@ -154,13 +155,27 @@ bool writableByMode(const struct stat& info) {
 
 // The earlier document's permissions and, where the system lets us, its owner and group:
 // replacing a document must not widen who may read it. A group that cannot be kept gets no
-// permissions, since the new group is one the document never had.
+// permissions, since the new group is one the document never had. The earlier file may be
+// another's, planted where the document goes: it never makes the document more open than
+// the presentation it is made from, nor gives it to an owner or group that the presentation
+// keeps out.
 void takeOverPermissions(int fd, const struct stat& earlier) {
   mode_t mode = earlier.st_mode & 0777;
+  uid_t owner = earlier.st_uid;
+  gid_t group = earlier.st_gid;
+  if (const auto deck = scripting::NewFilesNoMoreOpenThan::current()) {
+    const bool everyoneReads = (deck->mode & S_IROTH) != 0;
+    if (owner != deck->owner && owner != ::geteuid() && !everyoneReads) owner = ::geteuid();
+    const bool sameGroup = group == deck->group;
+    if (!sameGroup && !everyoneReads) group = ::getegid();
+    // The group gets what the presentation gives its own group, or its others when the
+    // group is not the presentation's; the others what it gives its others.
+    const mode_t groupAllowed = sameGroup ? (deck->mode & S_IRWXG) : (deck->mode & S_IRWXO) << 3;
+    mode &= S_IRWXU | groupAllowed | (deck->mode & S_IRWXO);
+  }
   struct stat now {};
-  if (::fstat(fd, &now) == 0 && (now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid)) {
-    if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0)
+  if (::fstat(fd, &now) == 0 && (now.st_uid != owner || now.st_gid != group)) {
+    if (::fchown(fd, owner, group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group) != 0)
       mode &= ~static_cast<mode_t>(S_IRWXG);
   }
   ::fchmod(fd, mode);
@@ -309,10 +324,12 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   std::optional<struct stat> earlier;
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  // The name itself, not what a symbolic link there leads to: the rename replaces a link
+  // and never writes through it, and the file it leads to lends the document nothing.
+  if (::lstat(target.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return SaveFailure{SaveFailure::Kind::BadName, "it is a folder"};
     // Replacing by rename would get past a file's own read-only mark, which Word respects.
-    if (!writableByMode(existing))
+    if (!S_ISLNK(existing.st_mode) && !writableByMode(existing))
       return SaveFailure{SaveFailure::Kind::PermissionDenied, "the file is read-only"};
     if (S_ISREG(existing.st_mode)) earlier = existing;
   } else if (errno == ENAMETOOLONG) {

@@ -27,12 +27,19 @@ NewFilesNoMoreOpenThan::NewFilesNoMoreOpenThan(std::u16string_view original) {
   ::umask(before | denied);
   previous_ = before;
   narrowed_ = true;
+  current_ = Original{info.st_uid, info.st_gid, info.st_mode & 07777u};
 }
 
 NewFilesNoMoreOpenThan::~NewFilesNoMoreOpenThan() {
-  if (narrowed_) ::umask(static_cast<mode_t>(previous_));
+  if (!narrowed_) return;
+  ::umask(static_cast<mode_t>(previous_));
+  current_.reset();
 }
 
 #endif
+
+std::optional<NewFilesNoMoreOpenThan::Original> NewFilesNoMoreOpenThan::current() {
+  return current_;
+}
 
 }  // namespace plexidune::scripting

@@ -1,6 +1,7 @@
 // Who may read a file the program makes from another one: no one the original keeps out.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace plexidune::scripting {
@@ -17,7 +18,16 @@ class NewFilesNoMoreOpenThan {
   NewFilesNoMoreOpenThan& operator=(const NewFilesNoMoreOpenThan&) = delete;
   ~NewFilesNoMoreOpenThan();
 
+  // The original's owner, group and permission bits, while one of these lives: a save that
+  // replaces a file (and would keep that file's owner and mode) is held to them too, so that
+  // a file planted where the document goes cannot widen who may read it.
+  struct Original {
+    unsigned owner = 0, group = 0, mode = 0;
+  };
+  static std::optional<Original> current();
+
  private:
+  static inline std::optional<Original> current_;
   bool narrowed_ = false;
   unsigned previous_ = 0;
 };
