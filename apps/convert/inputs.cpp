@@ -192,6 +192,29 @@ struct Collector {
   }
 };
 
+// A list's bytes, read whole ("-": standard input), or why they could not be: a folder, a
+// read error, or more than any real list holds (/dev/zero would otherwise fill the memory).
+std::string readNameList(const std::string& list, std::string& text) {
+  constexpr std::size_t kLongest = std::size_t{256} << 20;
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (list != "-") {
+    std::error_code ec;
+    if (fs::is_directory(pathOf(list), ec)) return "it is a folder";
+    file.open(pathOf(list), std::ios::binary);
+    if (!file) return reasonOf(std::error_code(errno, std::generic_category()));
+    in = &file;
+  }
+  char chunk[1 << 16];
+  while (*in) {
+    in->read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in->gcount()));
+    if (text.size() > kLongest) return "it is longer than 256 MiB";
+  }
+  if (in->bad()) return "it could not be read to its end";
+  return {};
+}
+
 }  // namespace
 
 bool isPresentationName(const std::string& path) {
@@ -220,15 +243,9 @@ Batch collectJobs(const Options& options) {
   for (const auto& name : options.operands) c.operand(name);
   for (const auto& list : options.filesFrom) {
     std::string text;
-    if (list == "-") {
-      text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-      std::ifstream in(pathOf(list), std::ios::binary);
-      if (!in) {
-        c.batch.fatal = list + ": the list of names cannot be read";
-        return std::move(c.batch);
-      }
-      text.assign(std::istreambuf_iterator<char>(in), {});
+    if (std::string why = readNameList(list, text); !why.empty()) {
+      c.batch.fatal = readableName(list) + ": the list of names cannot be read: " + why;
+      return std::move(c.batch);
     }
     for (const auto& name : splitNameList(text)) c.operand(name);
   }
