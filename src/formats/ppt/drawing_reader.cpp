@@ -223,8 +223,10 @@ void scaleToSlide(std::vector<std::int32_t>& widths, const ShapeParts& group) {
     width = static_cast<std::int32_t>(std::clamp(width * slide / frame, 0.0, 2147483647.0));
 }
 
-// Groups nest no deeper than this; a file that claims more is damaged or hostile.
-constexpr int kMaxGroupDepth = 32;
+// Groups are followed this deep, as deep as other readers follow them (LibreOffice: a thousand):
+// deeper than anyone draws, and shallow enough that the reading, and every walk of the
+// shapes after it, fits the stack. The members of a group nested deeper are not read.
+constexpr int kMaxGroupDepth = 1024;
 
 // A group: its first SpContainer describes the group itself, the rest are its members,
 // shapes and groups in their drawing order.
