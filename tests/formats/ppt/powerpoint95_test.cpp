@@ -266,6 +266,46 @@ TEST(PowerPoint95, AShapeThatClaimsTooMuchHidesOnlyWhatFollowsIt) {
   for (const Shape& shape : shapes) EXPECT_NE(shape.text, u"After");
 }
 
+// A deck saved for both PowerPoint 95 and 97 keeps being read from its PowerPoint 97 part;
+// without one, its PowerPoint 95 document is read.
+TEST(PowerPoint95, ADualFormatDeckIsReadFromItsPowerPoint97Part) {
+  std::ifstream in(plexidune::testing::dataFolder() / "ppt" / "two-slides.ppt", std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+  auto deck97 = cfb::CompoundFileReader::open(
+      Bytes(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
+  ASSERT_TRUE(deck97.ok());
+  auto streamOf = [&](std::u16string_view name) {
+    auto id = deck97->find(deck97->rootId(), name);
+    EXPECT_TRUE(id.ok() && *id != cfb::CompoundFileReader::kNoEntry);
+    auto bytes = deck97->read(*id)->bytes();
+    return ByteVector(bytes.begin(), bytes.end());
+  };
+  auto expected97 = read(ByteVector(reinterpret_cast<const std::byte*>(raw.data()),
+                                    reinterpret_cast<const std::byte*>(raw.data()) + raw.size()));
+  ASSERT_TRUE(expected97.ok());
+
+  for (const bool with97 : {true, false}) {
+    SCOPED_TRACE(with97 ? "with its PowerPoint 97 part" : "without");
+    cfb::testing::CompoundFileBuilder builder;
+    builder.addStream(0, u"PowerPoint Document", twoSlides());
+    builder.addStream(
+        0, u"Current User",
+        cat({u32(4), {std::byte('t'), std::byte('e'), std::byte('s'), std::byte('t')}}));
+    builder.addStream(0, u"PersistentStorage Directory", ByteVector(62));
+    if (with97) {
+      const std::uint32_t dual = builder.addStorage(0, u"PP97_DUALSTORAGE");
+      builder.addStream(dual, u"PowerPoint Document", streamOf(u"PowerPoint Document"));
+      builder.addStream(dual, u"Current User", streamOf(u"Current User"));
+    }
+    auto presentation = read(builder.build());
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    ASSERT_EQ(presentation->slides.size(), 2u);
+    const std::u16string expected =
+        with97 ? expected97->slides[0].shapes.at(0).text : std::u16string(u"Title one");
+    EXPECT_EQ(presentation->slides[0].shapes.at(0).text, expected);
+  }
+}
+
 // Every cut and every byte set to each of two values: a model or a refusal in words.
 void sweep(Bytes stream, std::size_t step) {
   std::vector<std::byte> copy(stream.begin(), stream.end());
