@@ -6,7 +6,8 @@
 #   fuzz/run.sh [SECONDS] [TARGET] [more libFuzzer options]
 #
 # TARGET is ppt_reader_fuzz (the default: whole files), ppt_edit_chain_fuzz (PowerPoint
-# Document streams, for the edit chain and its recovery), convert_fuzz (the whole
+# Document streams, for the edit chain and its recovery), ppt95_document_fuzz (PowerPoint
+# 95 Document streams), convert_fuzz (the whole
 # conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
 # walk) or table_form_fuzz (the clipboard's private table form, seeded with
 # fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
@@ -34,7 +35,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPLEXIDUNE_FUZZ=ON -DPLEXIDUNE_TESTS=OFF \
   ${PLEXIDUNE_CORPUS_DIR:+-DPLEXIDUNE_CORPUS_DIR="$PLEXIDUNE_CORPUS_DIR"} \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
-cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
+cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds ppt95_seeds
 corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
 max_len=4000000
 [ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
@@ -46,6 +47,10 @@ if [ -d "$corpus" ]; then
     seeds="$build/edit-chain-seeds"
     mkdir -p "$seeds"
     "$build/fuzz/ppt_edit_chain_seeds" "$seeds" "$corpus"/*.ppt
+  elif [ "$target" = ppt95_document_fuzz ]; then
+    seeds="$build/ppt95-seeds"
+    mkdir -p "$seeds"
+    "$build/fuzz/ppt95_seeds" "$seeds" "$corpus"/*.ppt
   else
     seeds="$corpus"
   fi

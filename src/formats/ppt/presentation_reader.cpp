@@ -11,6 +11,7 @@
 #include "formats/ppt/drawing_reader.h"
 #include "formats/ppt/headers_footers.h"
 #include "formats/ppt/persist_directory.h"
+#include "formats/ppt/powerpoint95_reader.h"
 #include "formats/ppt/record.h"
 #include "formats/ppt/record_types.h"
 #include "formats/ppt/shown_text.h"
@@ -391,7 +392,7 @@ std::uint32_t presentationStorage(const cfb::CompoundFileReader& cf) {
 // Why a storage without a PowerPoint Document stream cannot be read.
 Error noDocumentStream(const cfb::CompoundFileReader& cf) {
   if (exists(cf, cf.rootId(), u"PP40"))
-    return refuse(Refusal::OldFormat, "this is a PowerPoint 95 or older presentation");
+    return refuse(Refusal::OldFormat, "this is a presentation of a PowerPoint older than 95");
   if (exists(cf, cf.rootId(), u"EncryptedPackage"))
     return refuse(Refusal::Encrypted, "the file is password-protected");
   return refuse(Refusal::NoPowerPointStream, "the file has no PowerPoint Document stream");
@@ -475,7 +476,12 @@ Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
   Bytes document = documentStream->bytes();
 
   auto currentUser = readCurrentUserStream(cf, storage);
-  if (!currentUser) return currentUser.error();
+  if (!currentUser) {
+    // PowerPoint 95 saved its document otherwise; it has a reader of its own.
+    if (currentUser.error().code == static_cast<int>(Refusal::OldFormat))
+      return readPowerPoint95(document);
+    return currentUser.error();
+  }
   if (*currentUser && (*currentUser)->token == kEncryptedToken)
     return refuse(Refusal::Encrypted, "the file is password-protected");
 

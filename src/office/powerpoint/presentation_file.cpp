@@ -32,8 +32,8 @@ std::u16string reasonForRefusal(const formats::Error& error) {
     case ppt::Refusal::Encrypted:
       return u"the file is password-protected.";
     case ppt::Refusal::OldFormat:
-      return u"the file was saved by PowerPoint 95 or an older version, whose format cannot be "
-             u"read; save it as a PowerPoint 97-2003 presentation first.";
+      return u"the file was saved by a version of PowerPoint older than PowerPoint 95, whose "
+             u"format cannot be read; save it as a PowerPoint 97-2003 presentation first.";
     case ppt::Refusal::Damaged:
     default: {
       // The reader's own words say what is damaged and where; they may already begin so.

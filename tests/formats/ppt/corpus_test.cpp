@@ -23,7 +23,6 @@ const fs::path kExpected = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "expected
 
 // The files meant to be refused; every other file of the corpus must be read.
 const std::map<std::string, Refusal> kRefused = {
-    {"PPT95.ppt", Refusal::OldFormat},
     {"Password_Protected-56-hello.ppt", Refusal::Encrypted},
     {"Password_Protected-hello.ppt", Refusal::Encrypted},
     {"Password_Protected-np-hello.ppt", Refusal::Encrypted},
@@ -165,7 +164,8 @@ TEST(Corpus, TheSizeFromTheHeaderIsAllTheReaderNeeds) {
 
 // Files whose texts were checked against Apache POI's reader: Chinese text, tables with
 // merged cells, notes, files saved incrementally several edits deep, placeholders filled
-// from the slide list, slide-number fields and footer placeholders.
+// from the slide list, slide-number fields and footer placeholders; and a PowerPoint 95
+// deck, which POI does not read, checked against LibreOffice's reading.
 class CorpusTexts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusTexts, MatchTheCheckedExpectation) {
@@ -184,7 +184,7 @@ TEST_P(CorpusTexts, MatchTheCheckedExpectation) {
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTexts,
                          ::testing::Values("basic_test_ppt_file", "bullets", "54880_chinese",
                                            "54111", "bug60993", "45776",
-                                           "bug58144-headers-footers-2007"),
+                                           "bug58144-headers-footers-2007", "PPT95"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)

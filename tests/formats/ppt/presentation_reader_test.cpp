@@ -396,7 +396,8 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
   other.addStream(0, u"WordDocument", ByteVector(100));
   cfb::testing::CompoundFileBuilder old;
   old.addStream(0, u"PowerPoint Document", ByteVector(100));
-  // PowerPoint 95's Current User is only the user's name, after its length.
+  // PowerPoint 95's Current User is only the user's name, after its length; the document
+  // stream is not laid out as PowerPoint 95 lays it out.
   old.addStream(0, u"Current User",
                 cat({u32(4), {std::byte('t'), std::byte('e'), std::byte('s'), std::byte('t')}}));
 
@@ -418,7 +419,7 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
       {"encryption session", compoundFile(encrypted.bytes, currentUser(encrypted.lastEdit)),
        Refusal::Encrypted, "password"},
       {"no PowerPoint stream", other.build(), Refusal::NoPowerPointStream, "PowerPoint Document"},
-      {"PowerPoint 95", old.build(), Refusal::OldFormat, "PowerPoint 95"},
+      {"older than PowerPoint 95", old.build(), Refusal::OldFormat, "older than 95"},
       {"zip", zip, Refusal::ZipContainer, "ZIP"},
       {"text", ByteVector(700, std::byte('a')), Refusal::NotCompoundFile, "not a PowerPoint"},
   };

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "formats/cfb/compound_file_writer.h"
 #include "office/powerpoint/file_reading.h"
 #include "platform/automation/enumerator.h"
 #include "powerpoint_test_support.h"
@@ -284,20 +285,27 @@ TEST_F(PowerPointTest, AFileWithoutReadPermissionIsRefusedSo) {
 
 TEST_F(PowerPointTest, CorpusFilesThatArePasswordProtectedOrTooOld) {
   PLEXIDUNE_REQUIRE_CORPUS();
+  // No corpus file is older than PowerPoint 95: this one holds only PowerPoint 4.0's stream.
+  ScratchFolder scratch;
+  plexidune::formats::cfb::CompoundFileWriter writer;
+  writer.addStream({u"PP40"}, std::vector<std::byte>(600));
+  const std::vector<std::byte> bytes = writer.write();
+  const fs::path old = scratch.write(
+      "powerpoint4.ppt", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   const struct {
-    const char* name;
+    fs::path file;
     std::u16string reason;
   } cases[] = {
-      {"Password_Protected-hello.ppt", u"the file is password-protected."},
-      {"ppt_with_png_encrypted.ppt", u"the file is password-protected."},
-      {"PPT95.ppt",
-       u"the file was saved by PowerPoint 95 or an older version, whose format cannot be read; "
-       u"save it as a PowerPoint 97-2003 presentation first."},
+      {kCorpus / "Password_Protected-hello.ppt", u"the file is password-protected."},
+      {kCorpus / "ppt_with_png_encrypted.ppt", u"the file is password-protected."},
+      {old,
+       u"the file was saved by a version of PowerPoint older than PowerPoint 95, whose format "
+       u"cannot be read; save it as a PowerPoint 97-2003 presentation first."},
   };
   for (const auto& c : cases) {
-    const fs::path file = kCorpus / c.name;
+    const fs::path& file = c.file;
     Failure f = failureOf([&] { open(app, file); });
-    EXPECT_EQ(f.number, kOpenFailed) << c.name;
+    EXPECT_EQ(f.number, kOpenFailed) << file;
     EXPECT_EQ(f.description,
               u"PowerPoint could not open \"" + utf16(file.string()) + u"\": " + c.reason);
   }
