@@ -114,8 +114,9 @@ std::u16string shapeText(Bytes text) {
   return {};
 }
 
-// Groups nest no deeper than this; a file that claims more is damaged or hostile.
-constexpr int kMaxGroupDepth = 32;
+// Groups are followed this deep, as in PowerPoint 97 decks: deeper than anyone draws, and
+// shallow enough for the stack.
+constexpr int kMaxGroupDepth = 1024;
 
 class PageReader {
  public:
