@@ -55,7 +55,9 @@ fi
 root=$work/root
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 expected=(usr/bin/plexidune-convert usr/share/man/man1/plexidune-convert.1.gz
-          usr/share/doc/plexidune-convert/copyright usr/share/doc/plexidune-convert/changelog.gz)
+          usr/share/doc/plexidune-convert/copyright usr/share/doc/plexidune-convert/changelog.gz
+          usr/share/bash-completion/completions/plexidune-convert
+          usr/share/zsh/vendor-completions/_plexidune-convert)
 [ "$window" = ON ] && expected+=(usr/bin/plexidune usr/share/man/man1/plexidune.1.gz
                                  usr/share/applications/plexidune.desktop
                                  usr/share/metainfo/org.example.plexidune.metainfo.xml
