@@ -3,7 +3,9 @@
 #include "convert/options.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -150,6 +152,19 @@ Parsed parseCommandLine(int argc, char** argv) {
   // getopt_long has moved the names behind the options, keeping their order.
   for (int i = optind; i < argc; ++i) o.operands.emplace_back(argv[i]);
   if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(kUsage)};
+  if (!o.outputDir.empty()) {
+    // A folder's name: one that names a file, or looks like a document's name, is a slip
+    // (-o talk.doc), and must not become a folder of that name.
+    std::string lower = o.outputDir;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* extension : {".doc", ".docx", ".txt", ".html", ".htm", ".odt", ".md", ".rtf"})
+      if (lower.ends_with(extension))
+        return usageError("--output-dir takes a folder, and \"" + o.outputDir +
+                          "\" is a document's name");
+    struct stat info {};
+    if (::stat(o.outputDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+      return usageError("--output-dir takes a folder, and \"" + o.outputDir + "\" is a file");
+  }
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};
 }
