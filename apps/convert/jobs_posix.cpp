@@ -11,6 +11,7 @@
 // job and keeping the others until their turn. The waits for the disk are the flusher's:
 // the workers hand it their written documents, and it makes them durable and names them
 // while the next decks convert.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -314,6 +315,54 @@ std::vector<std::string> fields(const std::string& payload) {
   return out;
 }
 
+// The descriptors a process may hold, its soft limit raised to the hard one first (no part
+// of this program waits with select, whose sets end at 1024).
+std::size_t descriptorLimit() {
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return 1024;
+  if (files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+  }
+  return static_cast<std::size_t>(std::min<rlim_t>(files.rlim_cur, 1 << 20));
+}
+
+// The descriptors this process has open now.
+std::size_t descriptorsOpen() {
+  std::size_t n = 0;
+  if (DIR* folder = ::opendir("/proc/self/fd")) {
+    while (const dirent* entry = ::readdir(folder))
+      if (entry->d_name[0] != '.') ++n;
+    ::closedir(folder);
+    return n > 0 ? n - 1 : 0;  // not the folder's own
+  }
+  for (int fd = 0; fd < 1024; ++fd)
+    if (::fcntl(fd, F_GETFD) >= 0) ++n;
+  return n;
+}
+
+// The files a batch of saves opens while it is finished: a named temporary on each of the
+// finishing threads, the folders and the system's figures one at a time.
+constexpr std::size_t kFinishingFiles = 40;
+
+// How many passed files the flusher may hold, with `open` descriptors of its own, at
+// least one.
+std::size_t heldFilesRoom(std::size_t limit, std::size_t open) {
+  const std::size_t used = open + kFinishingFiles;
+  return limit > used + 1 ? std::min<std::size_t>(limit - used, 65536) : 1;
+}
+
+// Makes this process's table of descriptors large enough for `count` of them (within its
+// limit), so that it need not grow later: a copy of the open descriptor `any` numbered just
+// below is made, and let go. The table never shrinks.
+void growDescriptorTable(int any, std::size_t count) {
+  count = std::min(count, descriptorLimit());
+  if (count <= 64) return;  // the size every table starts with
+  const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(count - 1));
+  if (high >= 0) ::close(high);
+}
+
 // A terminating signal the flusher has received; it ends by it once the saves in progress
 // are finished.
 volatile sig_atomic_t flusherEnding = 0;
@@ -327,7 +376,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 // it takes the next, and tells the parent each job's save finished ('k') or failed ('z'). A
 // terminating signal removes the temporaries of the saves not yet begun, lets the others finish,
 // and ends the flusher by the same signal.
-[[noreturn]] void flusherLoop(int saves, int answers) {
+[[noreturn]] void flusherLoop(int saves, int answers, std::size_t expected) {
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
   for (int signal : kTerminatingSignals) {
@@ -358,18 +407,18 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
     }
   };
 
-  // Each save held here holds its unnamed file open: as many are taken as the files a
-  // process may hold allow, and the workers' further records wait in the socket meanwhile.
-  std::size_t mostHeld = 64;
-  if (rlimit files{}; ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
-    if (files.rlim_cur < files.rlim_max) {
-      files.rlim_cur = files.rlim_max;
-      ::setrlimit(RLIMIT_NOFILE, &files);
-      ::getrlimit(RLIMIT_NOFILE, &files);
-    }
-    if (files.rlim_cur > 256)
-      mostHeld = static_cast<std::size_t>(std::min<rlim_t>(files.rlim_cur - 128, 65536));
-  }
+  // Each save held here holds its unnamed file open: as many are taken as leave room for
+  // the flusher's own files and those a batch of saves opens while it is finished, and the
+  // workers' further records wait in the socket meanwhile. (A file passed to a process
+  // without room for it is lost on the way.)
+  const std::size_t mostHeld = heldFilesRoom(descriptorLimit(), descriptorsOpen() + 2);
+  // The process's table of descriptors grows with the files passed to it, and once the
+  // finishing thread is started every growth waits for the whole system to pass a quiet
+  // point (the old table may still be read on another thread): 20 to 40 milliseconds each on
+  // a loaded machine, more than a batch of a hundred decks takes. Grown here, while this
+  // process has a single thread, to what the batch can need, it grows no more.
+  growDescriptorTable(saves,
+                      descriptorsOpen() + 2 + std::min(mostHeld, expected) + kFinishingFiles);
 
   // The saves taken and not yet begun, which the finishing thread takes all at once.
   struct Saves {
@@ -646,7 +695,7 @@ class Pool {
       becomeChild(*passOn_, parentPid);
       ::close(saves[1]);
       ::close(answers[0]);
-      flusherLoop(saves[0], answers[1]);
+      flusherLoop(saves[0], answers[1], order_.size());
     }
     ::close(saves[0]);
     ::close(answers[1]);
