@@ -20,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -41,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/batch_seams.h"
 #include "convert/end_program.h"
 #include "convert/jobs.h"
 #include "convert/run_one.h"
@@ -62,8 +65,11 @@ enum Kind : char {
   kHandedOver = 'h',  // the run handed a save to the flusher (its temporary, if named)
   kClosingOut = 'c',  // the closing message, converted
   kClosingErr = 'x',  // the closing message, failed
-  kSaveDone = 'k',    // from the flusher: a job's save is finished (the job's index)
-  kSaveFailed = 'z',  // from the flusher: a job's save failed (index, target and why)
+  kSaveTaken = 't',   // from the flusher: it holds a save now (its number, job, target,
+                      // temporary and the file's device and inode)
+  kSaveDone = 'k',    // from the flusher: a save is finished (its number and job)
+  kSaveFailed = 'z',  // from the flusher: a save failed (number, job, target and why; the
+                      // number 0 for a save it never held)
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -97,6 +103,17 @@ void sendFrame(int fd, Kind kind, const std::string& payload) {
   std::memcpy(frame.data() + 1, &length, sizeof length);
   frame += payload;
   writeAll(fd, frame.data(), frame.size());
+}
+
+// Takes the first whole frame out of `bytes` (its kind and payload), if one is there.
+std::optional<std::pair<char, std::string>> takeFrame(std::string& bytes) {
+  if (bytes.size() < 5) return std::nullopt;
+  std::uint32_t length;
+  std::memcpy(&length, bytes.data() + 1, sizeof length);
+  if (bytes.size() - 5 < length) return std::nullopt;
+  std::pair<char, std::string> frame{bytes[0], bytes.substr(5, length)};
+  bytes.erase(0, 5 + std::size_t{length});
+  return frame;
 }
 
 // A save's record, with its unnamed file (when it has one) passed along: the receiver gets
@@ -269,6 +286,7 @@ class SharedOrder {
     sendFrame(frames, kStarted, std::to_string(index));
     const RunEnd end = runOne(batch.jobs[index], options, sink);
     endProgram();
+    if (batchSeams.beforeClosing) batchSeams.beforeClosing(index);
     sendFrame(frames, end.converted ? kClosingOut : kClosingErr, end.closing);
   };
   while (const auto job = order.take(id)) {
@@ -300,6 +318,9 @@ struct Progress {
   bool converted = false;
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
+  // A save of the job's that failed, in the words its own run would have used. It decides
+  // the job's end whenever it came: a closing that came after it does not change it.
+  std::optional<std::string> saveFailure;
   std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
                                         // ("" for an unnamed file)
   std::size_t savesDone = 0;            // of them, finished or failed
@@ -397,6 +418,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   const auto finish = [&](const std::vector<std::string>& jobs,
                           const std::vector<word::HandedOverSave>& handed) {
     const auto results = word::finishSaves(handed);
+    if (batchSeams.finished) batchSeams.finished(results.size());
     const std::lock_guard lock(answering);
     for (std::size_t i = 0; i < results.size(); ++i) {
       if (results[i])
@@ -406,6 +428,9 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         sendFrame(answers, kSaveDone, jobs[i]);
     }
   };
+  // Each save held is numbered, for the parent to tell which ones a flusher that ended had
+  // in hand.
+  std::uint64_t lastNumber = 0;
 
   // Each save held here holds its unnamed file open: as many are taken as leave room for
   // the flusher's own files and those a batch of saves opens while it is finished, and the
@@ -422,7 +447,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 
   // The saves taken and not yet begun, which the finishing thread takes all at once.
   struct Saves {
-    std::vector<std::string> jobs;
+    std::vector<std::string> jobs;  // "number\0job" of each
     std::vector<word::HandedOverSave> saves;
   };
   std::mutex queueing;
@@ -506,20 +531,38 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
         refused = "too many files are open";  // the file could not be passed on
       else if (file < 0 && parts[1].empty())
         refused = "the save was interrupted";
+      std::string seamReason;
+      if (!refused && batchSeams.failSave) {
+        std::size_t job = 0;
+        std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
+        if (auto reason = batchSeams.failSave(job)) refused = (seamReason = *reason).c_str();
+      }
+      if (!refused && all) refused = "the batch was stopped";
       if (refused) {
+        if (all || !seamReason.empty()) {
+          drop({parts[1], parts[2], file});
+          file = -1;
+        }
         if (file >= 0) ::close(file);
         const std::lock_guard lock(answering);
-        sendFrame(
-            answers, kSaveFailed,
-            parts[0] + '\0' + (parts.size() == 3 ? parts[2] : std::string{}) + '\0' + refused);
+        sendFrame(answers, kSaveFailed,
+                  std::string("0") + '\0' + parts[0] + '\0' +
+                      (parts.size() == 3 ? parts[2] : std::string{}) + '\0' + refused);
+        if (batchSeams.answered) batchSeams.answered();
         continue;
       }
-      if (all) {
-        drop({parts[1], parts[2], file});
-        continue;
+      struct stat identity {};
+      if (file >= 0 ? ::fstat(file, &identity) : ::lstat(parts[1].c_str(), &identity)) {
+      }
+      const std::string key = std::to_string(++lastNumber) + '\0' + parts[0];
+      {
+        const std::lock_guard lock(answering);
+        sendFrame(answers, kSaveTaken,
+                  key + '\0' + parts[2] + '\0' + parts[1] + '\0' + std::to_string(identity.st_dev) +
+                      '\0' + std::to_string(identity.st_ino));
       }
       const std::lock_guard lock(queueing);
-      pending.jobs.push_back(parts[0]);
+      pending.jobs.push_back(key);
       pending.saves.push_back({parts[1], parts[2], file});
       ++held;
     }
@@ -624,7 +667,11 @@ class Pool {
         order_(runOrder(batch, jobs_)) {
     // One worker for each place: each takes its next job the moment it is free, and waits
     // for no disk (the flusher finishes its saves).
+    // And no more than the descriptors allow: each worker takes two of the parent's (its
+    // command socket and its frame pipe), besides the flusher's three and a few to spare.
     maxWorkers_ = std::min<std::size_t>(options.jobs, order_.size());
+    const std::size_t limit = descriptorLimit(), used = descriptorsOpen() + 3 + 8;
+    maxWorkers_ = std::clamp<std::size_t>(limit > used ? (limit - used) / 2 : 1, 1, maxWorkers_);
     started_.assign(batch.jobs.size(), false);
     // Without memory to share, the parent hands every job out itself.
     if (!order_.shared())
@@ -667,6 +714,7 @@ class Pool {
       reap(flusher_);
       flusherPid = 0;
     }
+    closeFlusherSocket();
   }
 
  private:
@@ -680,12 +728,19 @@ class Pool {
 
   // The records of the saves go through a socket that keeps them apart, so that many
   // workers can send on it at once.
+  //
+  // The parent keeps the flusher's end of the socket too: should the flusher die, the saves
+  // it had not yet taken wait there for the next one.
   void startFlusher() {
-    int saves[2], answers[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, saves) != 0) return;
+    if (flusherSaves_ < 0) {
+      int saves[2];
+      if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, saves) != 0) return;
+      flusherSaves_ = saves[0];
+      savesForFlusher_ = saves[1];
+    }
+    int answers[2];
     if (::pipe2(answers, O_CLOEXEC) != 0) {
-      ::close(saves[0]);
-      ::close(saves[1]);
+      closeFlusherSocket();
       return;
     }
     std::fflush(nullptr);
@@ -693,21 +748,31 @@ class Pool {
     const pid_t pid = ::fork();
     if (pid == 0) {
       becomeChild(*passOn_, parentPid);
-      ::close(saves[1]);
+      if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
       ::close(answers[0]);
-      flusherLoop(saves[0], answers[1], order_.size());
+      for (const Worker& w : workers_) {
+        if (w.commands >= 0) ::close(w.commands);
+        ::close(w.frames);
+      }
+      flusherLoop(flusherSaves_, answers[1], order_.size());
     }
-    ::close(saves[0]);
     ::close(answers[1]);
     if (pid < 0) {
-      ::close(saves[1]);
       ::close(answers[0]);
+      closeFlusherSocket();
       return;
     }
     flusherPid = pid;
     flusher_ = pid;
-    savesForFlusher_ = saves[1];
     flushAnswers_ = answers[0];
+    flushPending_.clear();
+  }
+
+  // No flusher will take a save any more: a worker still running finishes its saves itself.
+  void closeFlusherSocket() {
+    if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
+    if (flusherSaves_ >= 0) ::close(flusherSaves_);
+    savesForFlusher_ = flusherSaves_ = -1;
   }
 
   // Whether jobs remain for workers to take or to be sent.
@@ -793,6 +858,7 @@ class Pool {
         ::close(other.frames);
       }
       if (flusher_ > 0) ::close(flushAnswers_);
+      if (flusherSaves_ >= 0) ::close(flusherSaves_);
       workerLoop(batch_, options_, order_, id, commands[0], frames[1], savesForFlusher_);
     }
     const int error = errno;
@@ -816,13 +882,9 @@ class Pool {
 
   // Takes the complete frames out of what a worker sent.
   void parse(Worker& w) {
-    while (w.pending.size() >= 5) {
-      std::uint32_t length;
-      std::memcpy(&length, w.pending.data() + 1, sizeof length);
-      if (w.pending.size() < 5 + std::size_t{length}) return;
-      const char kind = w.pending[0];
-      std::string payload = w.pending.substr(5, length);
-      w.pending.erase(0, 5 + std::size_t{length});
+    while (auto frame = takeFrame(w.pending)) {
+      const char kind = frame->first;
+      std::string payload = std::move(frame->second);
       if (kind == kStarted) {
         std::size_t job = jobs_.size();
         std::from_chars(payload.data(), payload.data() + payload.size(), job);
@@ -923,30 +985,69 @@ class Pool {
     const ssize_t n = ::read(flushAnswers_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return;
     if (n <= 0) {
-      // Ended, after its last answer or before: the saves it was handed and had not answered
-      // are not saved (show says so), and a worker still running finishes its saves itself.
-      if (savesForFlusher_ >= 0) ::close(savesForFlusher_);
-      ::close(flushAnswers_);
-      savesForFlusher_ = -1;
-      reap(flusher_);
-      flusherPid = 0;
-      flusher_ = -1;
+      flusherEnded();
       return;
     }
     flushPending_.append(buffer, static_cast<std::size_t>(n));
-    while (flushPending_.size() >= 5) {
-      std::uint32_t length;
-      std::memcpy(&length, flushPending_.data() + 1, sizeof length);
-      if (flushPending_.size() < 5 + std::size_t{length}) return;
-      const auto parts = fields(flushPending_.substr(5, length));
-      const char kind = flushPending_[0];
-      flushPending_.erase(0, 5 + std::size_t{length});
+    while (const auto frame = takeFrame(flushPending_)) {
+      const auto parts = fields(frame->second);
+      if (parts.size() < 2) continue;
+      std::uint64_t number = 0;
       std::size_t job = jobs_.size();
-      std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), job);
+      std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), number);
+      std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), job);
       if (job >= jobs_.size()) continue;
+      if (frame->first == kSaveTaken) {
+        if (parts.size() != 6) continue;
+        HeldSave held{job, parts[2], parts[3], 0, 0};
+        std::from_chars(parts[4].data(), parts[4].data() + parts[4].size(), held.device);
+        std::from_chars(parts[5].data(), parts[5].data() + parts[5].size(), held.inode);
+        held_[number] = std::move(held);
+        continue;
+      }
+      if (held_.erase(number) > 0) tookAny_ = true;
       ++jobs_[job].savesDone;
-      if (kind == kSaveFailed && parts.size() == 3) saveFailed(job, parts[1], parts[2]);
+      if (frame->first == kSaveFailed && parts.size() == 4) saveFailed(job, parts[2], parts[3]);
     }
+  }
+
+  // The flusher ended, after its last answer or before. The saves it held and had not
+  // answered are looked for on the disk: a document there that is the save's own file was
+  // finished (it is made durable here, and the job converted); any other save is lost, and
+  // what is left of it goes. While saves can still come, or wait in the socket, a new
+  // flusher takes them, unless this one ended having taken none.
+  void flusherEnded() {
+    ::close(flushAnswers_);
+    flushAnswers_ = -1;
+    const int status = reap(flusher_);
+    flusherPid = 0;
+    flusher_ = -1;
+    const bool tookAny = tookAny_ || !held_.empty();
+    for (const auto& [number, save] : held_) {
+      struct stat there {};
+      const bool finished = ::lstat(save.target.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+                            there.st_dev == save.device && there.st_ino == save.inode;
+      if (finished) {
+        if (const int fd = ::open(save.target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            fd >= 0) {
+          ::fsync(fd);
+          ::close(fd);
+        }
+        word::flushFolder(fs::path(save.target).parent_path());
+      } else {
+        struct stat temporary {};
+        if (!save.temporary.empty() && ::lstat(save.temporary.c_str(), &temporary) == 0 &&
+            temporary.st_dev == save.device && temporary.st_ino == save.inode)
+          ::unlink(save.temporary.c_str());
+        saveFailed(save.job, save.target, "the process that finishes the saves ended");
+      }
+      ++jobs_[save.job].savesDone;
+    }
+    held_.clear();
+    tookAny_ = false;
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ended && tookAny && flusherSaves_ >= 0) startFlusher();
+    if (flusher_ < 0) closeFlusherSocket();
   }
 
   void makeFoldersStay() {
@@ -959,8 +1060,8 @@ class Pool {
   // its own run would have used.
   void saveFailed(std::size_t job, const std::string& target, const std::string& reason) {
     Progress& p = jobs_[job];
-    p.converted = false;
-    p.closing =
+    if (p.saveFailure) return;  // the first failure says why
+    p.saveFailure =
         failureMessage(batch_.jobs[job].name, "The document was not saved: Word cannot save \"" +
                                                   target + "\": " + reason + ".");
   }
@@ -985,8 +1086,9 @@ class Pool {
         saveFailed(shown_, batch_.jobs[shown_].document.string(),
                    "the process that finishes the saves ended");
       }
-      report_.text(!p.converted, p.closing);
-      report_.end(p.converted);
+      const bool converted = p.converted && !p.saveFailure;
+      report_.text(!converted, p.saveFailure ? *p.saveFailure : p.closing);
+      report_.end(converted);
       p = Progress{};
       ++shown_;
       begun_ = false;
@@ -1012,7 +1114,16 @@ class Pool {
   std::set<fs::path> newFolderParents_;  // of the folders the batch made
   bool foldersMade_ = true;              // they are flushed
   int savesForFlusher_ = -1;             // the workers' end of the flusher's socket
+  int flusherSaves_ = -1;                // the flusher's end, which the parent keeps too
   int flushAnswers_ = -1;
+  // The saves the flusher holds, by their numbers: what it took and has not answered.
+  struct HeldSave {
+    std::size_t job;
+    std::string target, temporary;
+    std::uint64_t device, inode;
+  };
+  std::map<std::uint64_t, HeldSave> held_;
+  bool tookAny_ = false;  // the flusher running now has answered for a save it held
   std::string flushPending_;
 };
 
