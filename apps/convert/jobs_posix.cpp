@@ -311,6 +311,8 @@ std::string describeStatus(int status) {
   return "the conversion stopped with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
+const char kFlusherEnded[] = "the process that finishes the saves ended";
+
 // What the parent knows of one job.
 struct Progress {
   bool started = false;  // begun by a worker, or refused without one
@@ -324,6 +326,8 @@ struct Progress {
   std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
                                         // ("" for an unnamed file)
   std::size_t savesDone = 0;            // of them, finished or failed
+  bool again = false;     // run again, its save lost: its texts are those of the first run
+  bool lostSave = false;  // a save of its run in progress was lost with the flusher
 };
 
 // Splits "a\0b\0c" into its parts.
@@ -905,7 +909,7 @@ class Pool {
       switch (kind) {
         case kOut:
         case kErr:
-          p.texts.emplace_back(kind == kErr, std::move(payload));
+          if (!p.again) p.texts.emplace_back(kind == kErr, std::move(payload));
           break;
         case kHandedOver:
           p.handedOver.push_back(std::move(payload));
@@ -916,6 +920,13 @@ class Pool {
           p.closing = std::move(payload);
           p.finished = true;
           w.job = -1;
+          if (p.lostSave) {
+            const std::size_t job = static_cast<std::size_t>(&p - jobs_.data());
+            if (!runAgain(job)) {
+              saveFailed(job, batch_.jobs[job].document.string(), kFlusherEnded);
+              ++p.savesDone;
+            }
+          }
           break;
         default:
           break;
@@ -1039,7 +1050,12 @@ class Pool {
         if (!save.temporary.empty() && ::lstat(save.temporary.c_str(), &temporary) == 0 &&
             temporary.st_dev == save.device && temporary.st_ino == save.inode)
           ::unlink(save.temporary.c_str());
-        saveFailed(save.job, save.target, "the process that finishes the saves ended");
+        if (!jobs_[save.job].finished) {
+          jobs_[save.job].lostSave = true;  // decided when its run ends
+          continue;
+        }
+        if (runAgain(save.job)) continue;
+        saveFailed(save.job, save.target, kFlusherEnded);
       }
       ++jobs_[save.job].savesDone;
     }
@@ -1048,6 +1064,23 @@ class Pool {
     const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ended && tookAny && flusherSaves_ >= 0) startFlusher();
     if (flusher_ < 0) closeFlusherSocket();
+  }
+
+  // A job whose document was lost with the flusher is run again, once, by a worker that
+  // is free (or a new one): its run starts over, and its texts, shown or kept already, are
+  // not shown twice.
+  bool runAgain(std::size_t job) {
+    Progress& p = jobs_[job];
+    p.lostSave = false;
+    if (p.saveFailure || !resaved_.insert(job).second) return false;
+    p.finished = p.converted = false;
+    p.closing.clear();
+    p.handedOver.clear();
+    p.savesDone = 0;
+    p.again = true;
+    started_[job] = false;
+    toSend_.push_back(job);
+    return true;
   }
 
   void makeFoldersStay() {
@@ -1083,8 +1116,7 @@ class Pool {
         // The flusher ended without a word of these saves: what is left of them goes.
         for (std::size_t k = p.savesDone; k < p.handedOver.size(); ++k)
           if (!p.handedOver[k].empty()) ::unlink(p.handedOver[k].c_str());
-        saveFailed(shown_, batch_.jobs[shown_].document.string(),
-                   "the process that finishes the saves ended");
+        saveFailed(shown_, batch_.jobs[shown_].document.string(), kFlusherEnded);
       }
       const bool converted = p.converted && !p.saveFailure;
       report_.text(!converted, p.saveFailure ? *p.saveFailure : p.closing);
@@ -1106,6 +1138,7 @@ class Pool {
   bool orderTaken_ = false;         // a worker has found every job of the order taken
   std::deque<std::size_t> toSend_;  // jobs for the parent to hand out (a worker ended first)
   std::set<std::size_t> retried_;
+  std::set<std::size_t> resaved_;  // jobs run again since a flusher died with their saves
   std::size_t maxWorkers_ = 1;
   std::size_t shown_ = 0;  // the first job not wholly shown
   bool begun_ = false;     // the job at shown_ has been begun on the report

@@ -92,18 +92,25 @@ TEST_F(BatchFaultsTest, ALowDescriptorLimitFitsTheBatchOfAnUnprivilegedUser) {
 
 // The flusher dies (SIGKILL) with saves finished and not yet answered, and others held: a
 // new flusher takes the saves still to come, the finished ones are found on the disk and
-// reported converted, the lost ones failed with no document, and nothing is left over.
+// reported converted, and the decks whose saves were lost are converted again, once. Every
+// deck comes out, with one closing and one trace each, and nothing else is left in the
+// folder.
 TEST_F(BatchFaultsTest, AKilledFlusherIsReplacedAndTheReportMatchesTheDisk) {
-  const auto all = decks(200);
-  const Outcome o = run(kSeams + " --kill-flusher-after=10 -- -q -j 8 -o " + quote(dir_ / "out") +
-                        " " + quote(dir_ / "in") + "/*.ppt");
-  const int converted = expectReportMatchesDisk(all, o);
-  // The saves the first flusher finished, and all those after it, come out.
-  EXPECT_GE(converted, 110) << o.err.substr(0, 2000);
-  for (const std::string& line : lines(o.err))
-    EXPECT_NE(line.find("the process that finishes the saves ended"), std::string::npos) << line;
-  for (const auto& e : fs::directory_iterator(dir_ / "out"))
-    EXPECT_EQ(e.path().extension(), ".doc") << e.path();
+  for (const std::string options : {"-j 1", "-j 8", "-j 8 --trace"}) {
+    SCOPED_TRACE(options);
+    fs::remove_all(dir_ / "in");
+    fs::remove_all(dir_ / "out");
+    const auto all = decks(200);
+    const Outcome o = run(kSeams + " --kill-flusher-after=10 -- " + options + " -o " +
+                          quote(dir_ / "out") + " " + quote(dir_ / "in") + "/*.ppt");
+    EXPECT_EQ(expectReportMatchesDisk(all, o), 200);
+    EXPECT_EQ(occurrences(o.out, "OK,All Done."), 200);
+    if (options.find("--trace") != std::string::npos) {
+      EXPECT_EQ(occurrences(o.err, "create Word.Application"), 200);
+    }
+    for (const auto& e : fs::directory_iterator(dir_ / "out"))
+      EXPECT_EQ(e.path().extension(), ".doc") << e.path();
+  }
 }
 
 }  // namespace
