@@ -1113,9 +1113,11 @@ class Pool {
       if (!p.finished) return;
       if (p.savesDone < p.handedOver.size()) {
         if (flusher_ > 0) return;  // its document is not on the disk yet
-        // The flusher ended without a word of these saves: what is left of them goes.
+        // The flusher ended without a word of these saves (one that died had taken them
+        // and not yet said so): what is left of them goes, and the job runs again, once.
         for (std::size_t k = p.savesDone; k < p.handedOver.size(); ++k)
           if (!p.handedOver[k].empty()) ::unlink(p.handedOver[k].c_str());
+        if (runAgain(shown_)) return;
         saveFailed(shown_, batch_.jobs[shown_].document.string(), kFlusherEnded);
       }
       const bool converted = p.converted && !p.saveFailure;
