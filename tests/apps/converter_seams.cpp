@@ -17,11 +17,11 @@
 #include <new>
 #include <string>
 
-#include "convert/batch_seams.h"
+#include "batch/seams.h"
 
 int plexidune_convert_main(int argc, char** argv);
 
-using plexidune::convert::batchSeams;
+using plexidune::batch::seams;
 
 int main(int argc, char** argv) {
   int first = 1;
@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
   if (failJob >= 0) {
     if (::pipe(told) != 0) return 70;
     const auto job = static_cast<std::size_t>(failJob);
-    batchSeams.failSave = [job](std::size_t saving) -> std::optional<std::string> {
+    seams.failSave = [job](std::size_t saving) -> std::optional<std::string> {
       if (saving != job) return std::nullopt;
       return std::string("the disk refused it (a test)");
     };
     // The flusher has written its answer to the parent before the byte goes.
-    batchSeams.answered = [] { (void)!::write(told[1], "", 1); };
-    batchSeams.beforeClosing = [job](std::size_t closing) {
+    seams.answered = [] { (void)!::write(told[1], "", 1); };
+    seams.beforeClosing = [job](std::size_t closing) {
       char byte;
       if (closing == job) (void)!::read(told[0], &byte, 1);
     };
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     void* at = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) return 70;
     auto* state = new (at) std::atomic<long>[2] {};  // saves finished, flushers killed
-    batchSeams.finished = [state, killAfter](std::size_t count) {
+    seams.finished = [state, killAfter](std::size_t count) {
       if (state[0].fetch_add(static_cast<long>(count)) + static_cast<long>(count) >= killAfter &&
           state[1].exchange(1) == 0)
         ::raise(SIGKILL);

@@ -1,8 +1,7 @@
-// Points where the converter's tests step into a batch's processes, to make happen at a
-// chosen moment what the system otherwise does only by chance (a save that fails before
-// its run has ended, a flusher that dies with saves in hand). The program itself sets none:
-// a test program that runs the converter's main sets them before it, and the processes of
-// the batch, forked from it, inherit them.
+// Points where the batch's tests step into its processes, to make happen at a chosen moment
+// what the system otherwise does only by chance (a save that fails before its run has
+// ended, a flusher that dies with saves in hand). The program sets none: a test sets them
+// before it starts a batch, and the batch's processes, forked from it, inherit them.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +9,9 @@
 #include <optional>
 #include <string>
 
-namespace plexidune::convert {
+namespace plexidune::batch {
 
-struct BatchSeams {
+struct Seams {
   // In the flusher, as it takes a job's save: a reason fails the save without finishing it
   // (it leaves nothing behind).
   std::function<std::optional<std::string>(std::size_t job)> failSave;
@@ -23,6 +22,6 @@ struct BatchSeams {
   // In a worker, before it sends a job's closing.
   std::function<void(std::size_t job)> beforeClosing;
 };
-inline BatchSeams batchSeams;
+inline Seams seams;
 
-}  // namespace plexidune::convert
+}  // namespace plexidune::batch
