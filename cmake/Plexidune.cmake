@@ -86,10 +86,11 @@ endfunction()
 # through those its links pass on. Checked when the build is configured, so a DEPS line that
 # opens a forbidden arrow stops the build before any include could use it.
 set(PLEXIDUNE_FORBIDDEN_ARROWS
-  "^plexidune_formats_" "^(plexidune_(office_|platform_|conversion|window|shared)|Qt)"
-  "^plexidune_office_" "^(plexidune_(window|conversion|shared)|Qt)"
-  "^plexidune_(conversion|window)$" "^plexidune_(office|formats)_"
-  "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared)")
+  "^plexidune_formats_" "^(plexidune_(office_|platform_|conversion|window|shared|batch)|Qt)"
+  "^plexidune_office_" "^(plexidune_(window|conversion|shared|batch)|Qt)"
+  "^plexidune_(conversion|window)$" "^plexidune_((office|formats)_|batch$)"
+  "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared|batch)"
+  "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)")
 
 # The libraries whose headers a library can include: its direct links, then what each of
 # them passes on (a link marked LINK_ONLY passes on no headers).
