@@ -310,10 +310,10 @@ TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments
 
 TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
   // A hostile file may nest groups far deeper than any deck; the reader keeps a bounded
-  // depth and the shapes after the nest.
+  // depth (a thousand levels, as other readers do) and the shapes after the nest.
   ByteVector nest =
       groupOf({shape({fsp(0, 9000, 0x201)}), textBox(9001, {textHeader(), textChars(u"deep")})});
-  for (std::uint32_t level = 0; level < 200; ++level)
+  for (std::uint32_t level = 0; level < 2000; ++level)
     nest = groupOf({shape({fsp(0, 9100 + level, 0x201)}), nest});
   Deck deck;
   deck.slides = {
@@ -325,7 +325,8 @@ TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
   EXPECT_EQ(shapes[1].text, u"after");
   int depth = 0;
   for (const Shape* s = &shapes[0]; !s->members.empty(); s = &s->members.back()) ++depth;
-  EXPECT_LE(depth, 32);
+  EXPECT_LE(depth, 1024);
+  EXPECT_GE(depth, 1000);
 }
 
 TEST(PresentationReader, WhatGroupsHoldLeavesThePagesOwnTextsWhole) {
