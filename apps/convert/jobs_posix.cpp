@@ -257,7 +257,7 @@ class SharedOrder {
   // A save is handed straight to the flusher, one record each; should the flusher be gone,
   // the save finishes here.
   if (saves >= 0)
-    word::saveWaits.finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
+    saveWaitsOfRuns().finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
       const std::string record =
           std::to_string(index) + '\0' + save.temporary.native() + '\0' + save.target.native();
       if (!sendSave(saves, record, save.file)) return false;
