@@ -19,8 +19,8 @@ class SectorLoader {
  public:
   // Fills `into` with up to `count` bytes of the file from `offset` and says how many there
   // were; fewer only where the file ends. An error for a read the system refused.
-  using ReadAt = std::function<Result<std::size_t>(std::byte* into, std::size_t count,
-                                                   std::uint64_t offset)>;
+  using ReadAt =
+      std::function<Result<std::size_t>(std::byte* into, std::size_t count, std::uint64_t offset)>;
 
   // `size`: how many bytes of the file there are to read.
   SectorLoader(std::size_t size, ReadAt readAt);

@@ -36,8 +36,7 @@ inline bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // surrogate comes back as itself.
 inline std::pair<char32_t, std::size_t> codePointAt(std::u16string_view in, std::size_t i) {
   const char32_t c = in[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
-      in[i + 1] <= 0xDFFF)
+  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF)
     return {0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00), 2};
   return {c, 1};
 }
