@@ -20,36 +20,31 @@
 #include <string>
 #include <vector>
 
-#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "conversion/run.h"
 #include "convert/end_program.h"
 #include "formats/cfb/compound_file_reader.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/text.h"
 #include "platform/scripting/file_system_object.h"
-#include "shared/module1.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace plexidune;
 
-// The converter's host, without a terminal: the bar's width is kept, the message noted.
+// The converter's host, without a terminal: the bar's width is kept, the messages counted.
 class QuietHost : public conversion::RunHost {
  public:
-  std::int16_t Check1Value() override { return 1; }  // markers on: more of the run is walked
-  float Label1Width() override { return width_; }
-  void SetLabel1Width(float twips) override { width_ = twips; }
-  void MsgBox(const std::u16string& text) override {
-    ++messages;
-    done = text == conversion::kAllDone;
-  }
-  void End() override {}
+  bool markersWanted() override { return true; }  // markers on: more of the run is walked
+  float progressWidth() override { return width_; }
+  void setProgressWidth(float twips) override { width_ = twips; }
+  void showMessage(const std::u16string&) override { ++messages; }
+  void endProgram() override {}
 
   int messages = 0;
-  bool done = false;
 
  private:
   float width_ = 4050;
@@ -122,19 +117,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(presentation, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  PresentationPath = automation::utf16(presentation.string());
-  conversion::LaunchApplications();
-  const bool unread = conversion::OpenFailure.has_value();
-  QuietHost host;
+  conversion::Run run;
+  run.presentation = automation::utf16(presentation.string());
 #ifdef PLEXIDUNE_FUZZ_ALL_TEXT
-  conversion::ConvertAllText(host);
-#else
-  conversion::ConvertSlides(host);
+  run.allText = true;
 #endif
+  conversion::LaunchApplications(run);
+  const bool unread = run.openFailure.has_value();
+  QuietHost host;
+  const conversion::RunOutcome outcome = conversion::Convert(run, host);
 
   if (host.messages != 1) fault("the run did not end with exactly one closing message");
   std::error_code ec;
-  if (host.done) checkDocument(document);
+  if (outcome.converted()) checkDocument(document);
+  if (outcome.converted() != (outcome.document == run.outputPath && !outcome.document.empty()))
+    fault("a run that says it is done names no document, or one that is not done names one");
   if (unread && fs::exists(document))
     fault("a presentation that could not be read left a document");
   for (const auto& entry : fs::directory_iterator(folder))

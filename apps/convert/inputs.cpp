@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "conversion/document_name.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 using namespace plexidune::automation;
 
 namespace {
-
-const char kSuffix[] = ".Plexidune.doc";
 
 std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 
@@ -91,11 +90,10 @@ struct Collector {
     job.name = name;
     job.presentation = absoluteOf(path);
     if (outputDir.empty()) {
-      job.document = job.presentation;
-      job.document += kSuffix;
+      job.document = toPath(conversion::documentNameFor(fromPath(job.presentation)));
     } else {
-      fs::path name = job.presentation.filename();
-      name += kSuffix;
+      const fs::path name =
+          toPath(conversion::documentNameFor(fromPath(job.presentation.filename())));
       job.document = outputDir / keep / name;
       if (!keep.empty() && !plainRelative(keep)) job.document = job.document.lexically_normal();
       job.besideInput = false;

@@ -14,7 +14,7 @@ struct Job {
   std::string name;                    // as given or as found, for the messages
   std::filesystem::path presentation;  // absolute
   std::filesystem::path document;      // absolute; where the run's document goes
-  bool besideInput = true;             // the run's own name: no redirection needed
+  bool besideInput = true;             // beside its presentation: no folder to make
   std::string refusal;                 // not empty: the job is not run, this says why
 };
 

@@ -1,7 +1,8 @@
-// Running the batch's jobs. On POSIX systems each presentation runs in a worker process of
-// its own: the run's state is the program's globals, so a process per run keeps the runs
-// apart, and a run that crashes takes no other document with it. Elsewhere the jobs run one
-// after the other in this process.
+// Running the batch's jobs. On POSIX systems the presentations run in worker processes, each
+// taking one job after another, so that a run that crashes takes no other document with it,
+// and the runs share no process-wide state (the presentation program's one instance, the
+// clipboard) with a run of another worker. Elsewhere the jobs run one after the other in
+// this process, with that state cleared between them (endProgram).
 #pragma once
 
 #include "convert/inputs.h"

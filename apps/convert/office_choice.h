@@ -15,8 +15,7 @@ namespace plexidune::convert {
 void chooseApplications(const Options& options);
 
 // Why the choice cannot be met on this computer (the installed applications asked for are
-// not there, or cannot save where --output-dir says): the message and the exit status;
-// status 0 when it can be met.
+// not there): the message and the exit status; status 0 when it can be met.
 struct UnmetChoice {
   int status = 0;
   std::string message;

@@ -40,11 +40,6 @@ UnmetChoice unmetChoice(const Options& options) {
                      " (COM knows no \"Word.Application\" or \"Powerpoint.Application\" to "
                      "start; --office=own converts with Plexidune's own)"};
   }
-  // The installed Word saves where the run tells it, beside the presentation.
-  if (usesInstalled(options) && !options.outputDir.empty())
-    return {2,
-            "--output-dir needs Plexidune's own Word, which can be told where to save: use "
-            "--office=own with it"};
   return {};
 }
 

@@ -2,23 +2,20 @@
 // conversation, and the run itself.
 #include "convert/run_one.h"
 
-#include "conversion/all_text.h"
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
+#include "conversion/run.h"
 #include "convert/office_choice.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
-#include "office/word/save_location.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/terminal_text.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 #include "platform/scripting/file_system_object.h"
-#include "shared/module1.h"
 
 namespace plexidune::convert {
 
-namespace fs = std::filesystem;
 using namespace plexidune::automation;
 
 namespace {
@@ -29,33 +26,34 @@ const MessageSink* currentSink = nullptr;
 const char kProgram[] = "plexidune-convert: ";
 
 // The converter's stand-in for the window: the check box is --markers, the bar a number,
-// the message box a line, and the end of the program the end of one run.
+// the message box a line kept for the caller, and the end of the program the end of one run.
 class ConverterHost : public conversion::RunHost {
  public:
-  ConverterHost(bool markers, const std::string& file) : markers_(markers), file_(file) {}
+  explicit ConverterHost(bool markers) : markers_(markers) {}
 
-  std::int16_t Check1Value() override { return markers_ ? 1 : 0; }
-  float Label1Width() override { return width_; }
-  void SetLabel1Width(float twips) override { width_ = twips; }
-  void MsgBox(const std::u16string& text) override {
-    std::string message = utf8(readable(text));
+  bool markersWanted() override { return markers_; }
+  float progressWidth() override { return width_; }
+  void setProgressWidth(float twips) override { width_ = twips; }
+  void showMessage(const std::u16string& text) override {
+    message_ = utf8(readable(text));
     // One line for each deck, so that a batch's report reads line by line.
-    for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
-      message.replace(pos, 2, " ");
-    message = escapedForTerminal(message, false);
-    end_.converted = text == conversion::kAllDone;
-    end_.closing = end_.converted ? message + "\n" : failureMessage(file_, message);
+    for (auto pos = message_.find("\r\n"); pos != std::string::npos; pos = message_.find("\r\n"))
+      message_.replace(pos, 2, " ");
+    message_ = escapedForTerminal(message_, false);
   }
-  void End() override {}
+  void endProgram() override {}
 
-  const RunEnd& end() const { return end_; }
+  // The closing message, empty until the run has shown it.
+  const std::string& message() const { return message_; }
 
  private:
   bool markers_;
-  const std::string& file_;
   float width_ = 4050;  // where the window's wait leaves the bar
-  RunEnd end_;
+  std::string message_;
 };
+
+// The word processor's saves, as the host wants them: set by a worker that has a flusher.
+const std::shared_ptr<word::SaveWaits> runSaveWaits = std::make_shared<word::SaveWaits>();
 
 // Wraps every object the applications hand out, from their creation on, in a tracer.
 void traceClasses() {
@@ -91,10 +89,12 @@ void traceClasses() {
 void registerClasses(const Options& options) {
   scripting::registerFileSystemObject();
   powerpoint::registerPowerPoint();
-  word::registerWord();
+  word::registerWord(runSaveWaits);
   chooseApplications(options);
   if (options.trace) traceClasses();
 }
+
+word::SaveWaits& saveWaitsOfRuns() { return *runSaveWaits; }
 
 std::string shownName(const std::string& name) { return quotedName(pathUtf16(name)); }
 
@@ -112,25 +112,21 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
     return {false, failureMessage(job.name,
                                   "not a PowerPoint 97-2003 presentation (the name must end in "
                                   ".ppt)")};
-  // The run names its document after the presentation; with an output folder the word
-  // processor puts that document where the batch wants it.
-  const fs::path beside = toPath(fromPath(job.presentation) + u".Plexidune.doc").lexically_normal();
-  if (job.besideInput) {
-    word::saveLocation = nullptr;
-  } else {
-    word::saveLocation = [beside, document = job.document](const fs::path& asked) {
-      return asked == beside ? document : asked;
-    };
-  }
-  PresentationPath = fromPath(job.presentation);
-  conversion::LaunchApplications();
-  ConverterHost host(options.markers, job.name);
-  if (options.allText)
-    conversion::ConvertAllText(host);
+  // The run is asked for the document where the batch wants it: beside the presentation
+  // unless an output folder says otherwise.
+  conversion::Run run;
+  run.presentation = fromPath(job.presentation);
+  run.document = fromPath(job.document);
+  run.allText = options.allText;
+  conversion::LaunchApplications(run);
+  ConverterHost host(options.markers);
+  const conversion::RunOutcome outcome = conversion::Convert(run, host);
+  RunEnd end;
+  end.converted = outcome.converted();
+  if (host.message().empty())
+    end.closing = failureMessage(job.name, "the run ended without a word");
   else
-    conversion::ConvertSlides(host);
-  RunEnd end = host.end();
-  if (end.closing.empty()) end.closing = failureMessage(job.name, "the run ended without a word");
+    end.closing = end.converted ? host.message() + "\n" : failureMessage(job.name, host.message());
   return end;
 }
 

@@ -8,6 +8,7 @@
 
 #include "convert/inputs.h"
 #include "convert/options.h"
+#include "office/word/atomic_save.h"
 
 namespace plexidune::convert {
 
@@ -17,6 +18,11 @@ using MessageSink = std::function<void(bool error, const std::string& text)>;
 // Registers the classes CreateObject makes, from where --office says; with --trace, wraps
 // them in tracers that write to the sink of the run in progress (and nowhere outside a run).
 void registerClasses(const Options& options);
+
+// What the word processor that registerClasses registers leaves to the host of its saves'
+// waits for the disk, as they stand at each save: nothing until a worker that has a flusher
+// to hand its documents to says so.
+word::SaveWaits& saveWaitsOfRuns();
 
 // How a run ended: its closing message (for standard output when it converted, for standard
 // error with the file's name when not), held back from the sink so that the caller can show

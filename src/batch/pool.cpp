@@ -284,7 +284,8 @@ class Pool {
       flushAnswers_.reset();
       flusherSaves_.reset();
       runWorker(setup_.run, setup_.jobs.size(), order_, id, workerCommands.get(),
-                workerFrames.get(), savesForFlusher_ ? savesForFlusher_.get() : -1);
+                workerFrames.get(), savesForFlusher_ ? savesForFlusher_.get() : -1,
+                setup_.saveWaits);
     }
     if (pid < 0) return nullptr;
     rememberWorker(pid);

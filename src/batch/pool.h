@@ -31,6 +31,9 @@ struct PoolSetup {
   std::vector<std::filesystem::path> newFolders;
   std::size_t workers = 1;  // at most, at once
   RunJob run;               // in a worker
+  // The runs' waits for the disk, which a worker hands to the flusher (none: each save
+  // finishes in its worker).
+  word::SaveWaits* saveWaits = nullptr;
   // The message of a job whose run could not report for itself (refused, crashed, its
   // save failed), from why.
   std::function<std::string(std::size_t job, const std::string& why)> failure;

@@ -12,7 +12,7 @@
 namespace plexidune::batch {
 
 void runWorker(const RunJob& runJob, std::size_t jobs, JobOrder& order, std::uint32_t id,
-               int commands, int frames, int saves) {
+               int commands, int frames, int saves, word::SaveWaits* waits) {
   signal(SIGPIPE, SIG_DFL);
   const Sink sink = [frames](bool error, const std::string& text) {
     sendFrame(frames, error ? kErr : kOut, text);
@@ -20,8 +20,8 @@ void runWorker(const RunJob& runJob, std::size_t jobs, JobOrder& order, std::uin
   std::uint32_t index = 0;
   // A save is handed straight to the flusher, one record each; should the flusher be gone,
   // the save finishes here.
-  if (saves >= 0)
-    word::saveWaits.finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
+  if (saves >= 0 && waits)
+    waits->finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
       if (!sendSave(saves, saveRecord(index, save.temporary.native(), save.target.native()),
                     save.file))
         return false;

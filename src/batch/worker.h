@@ -10,6 +10,7 @@
 #include <string>
 
 #include "batch/job_order.h"
+#include "office/word/atomic_save.h"
 
 namespace plexidune::batch {
 
@@ -31,6 +32,6 @@ using RunJob = std::function<RunEnd(std::size_t job, const Sink& sink)>;
 // that socket closes. Its saves go through `saves` to the flusher (none: -1, and the saves
 // finish in the worker).
 [[noreturn]] void runWorker(const RunJob& run, std::size_t jobs, JobOrder& order, std::uint32_t id,
-                            int commands, int frames, int saves);
+                            int commands, int frames, int saves, word::SaveWaits* waits);
 
 }  // namespace plexidune::batch

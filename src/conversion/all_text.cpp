@@ -13,7 +13,6 @@
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
-#include "shared/module1.h"
 
 namespace plexidune::conversion {
 
@@ -26,9 +25,24 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 constexpr std::int32_t kMsoGroup = 6, kMsoPlaceholder = 14;
 constexpr std::int32_t kPlaceholderSlideNumber = 13, kPlaceholderFooter = 15, kPlaceholderDate = 16;
 
-void Type(const std::u16string& text) {
-  attempt([&] { call(WordApp, u"Selection.TypeText", {byValue(text)}); });
-}
+// The walk's one tie to the run: the word processor it types into.
+class AllTextWalk {
+ public:
+  explicit AllTextWalk(ObjectRef& wordApp) : WordApp(wordApp) {}
+
+  void WriteShape(const ObjectRef& shape);
+  void WriteMaster(const ObjectRef& slide);
+  void WriteComments(const ObjectRef& slide);
+
+  void Type(const std::u16string& text) {
+    attempt([&] { call(WordApp, u"Selection.TypeText", {byValue(text)}); });
+  }
+
+ private:
+  void WriteLeaf(const ObjectRef& shape);
+
+  ObjectRef& WordApp;
+};
 
 bool Holds(const std::function<bool()>& test) {
   try {
@@ -64,9 +78,10 @@ void ForEach(const std::function<Variant()>& collection,
 }
 
 // A shape that is no group: its table through the clipboard, or its text.
-void WriteLeaf(const ObjectRef& shape) {
+void AllTextWalk::WriteLeaf(const ObjectRef& shape) {
   if (Holds([&] { return isTrue(get(shape, u"HasTable")); })) {
-    if (!attempt([&] { call(shape, u"Copy"); })) attempt([] { call(WordApp, u"Selection.Paste"); });
+    if (!attempt([&] { call(shape, u"Copy"); }))
+      attempt([this] { call(WordApp, u"Selection.Paste"); });
     Type(std::u16string(kLineBreak));
     return;
   }
@@ -80,9 +95,10 @@ void WriteLeaf(const ObjectRef& shape) {
 
 // A shape, or each shape of a group in its place. GroupItems gives the shapes of nested
 // groups too, in drawing order.
-void WriteShape(const ObjectRef& shape) {
+void AllTextWalk::WriteShape(const ObjectRef& shape) {
   if (Number(shape, u"Type") == kMsoGroup) {
-    ForEach([&] { return get(shape, u"GroupItems"); }, WriteLeaf);
+    ForEach([&] { return get(shape, u"GroupItems"); },
+            [this](const ObjectRef& item) { WriteLeaf(item); });
     return;
   }
   WriteLeaf(shape);
@@ -91,10 +107,10 @@ void WriteShape(const ObjectRef& shape) {
 // What the slide shows of its master: the master's own shapes (its placeholders only
 // frame the slide's texts) and the date, footer and slide number its settings show, unless
 // the slide has a placeholder of its own for them.
-void WriteMaster(const ObjectRef& slide) {
+void AllTextWalk::WriteMaster(const ObjectRef& slide) {
   if (Holds([&] { return isTrue(get(slide, u"DisplayMasterShapes")); })) {
     ForEach([&] { return get(slide, u"Master.Shapes"); },
-            [](const ObjectRef& shape) {
+            [this](const ObjectRef& shape) {
               if (Number(shape, u"Type") != kMsoPlaceholder) WriteShape(shape);
             });
   }
@@ -112,7 +128,7 @@ void WriteMaster(const ObjectRef& slide) {
       return isTrue(get(slide, u"HeadersFooters." + std::u16string(place) + u".Visible"));
     });
   };
-  auto typeNonEmpty = [](const std::function<std::u16string()>& text) {
+  auto typeNonEmpty = [this](const std::function<std::u16string()>& text) {
     attempt([&] {
       const std::u16string value = text();
       if (!value.empty()) Type(value + std::u16string(kLineBreak));
@@ -127,9 +143,9 @@ void WriteMaster(const ObjectRef& slide) {
 }
 
 // Each comment as a paragraph of its own, its author first: "Author: text".
-void WriteComments(const ObjectRef& slide) {
+void AllTextWalk::WriteComments(const ObjectRef& slide) {
   ForEach([&] { return get(slide, u"Comments"); },
-          [](const ObjectRef& comment) {
+          [this](const ObjectRef& comment) {
             attempt([&] {
               std::u16string author;
               attempt([&] { author = get(comment, u"Author").toString(); });
@@ -140,30 +156,34 @@ void WriteComments(const ObjectRef& slide) {
 }
 
 bool Checked(RunHost& host) {
-  return Holds([&] { return host.Check1Value() == 1; });
+  return Holds([&] { return host.markersWanted(); });
 }
 
 }  // namespace
 
-void ConvertAllText(RunHost& host) {
+RunOutcome ConvertAllText(Run& run, RunHost& host) {
+  ObjectRef& PowerPointApp = run.powerPointApp;
+  AllTextWalk walk(run.wordApp);
   const auto slides = Number(PowerPointApp, u"ActivePresentation.Slides.Count").value_or(0);
   for (std::int32_t index = 1; index <= slides; ++index) {
-    SlideIndex = index;
+    run.slideIndex = index;
     ObjectRef slide;
     attempt([&] {
       slide = call(PowerPointApp, u"ActivePresentation.Slides.Item", {byValue(index)}).toObject();
     });
-    if (Checked(host)) Type(u"\r\n\r\nPage No." + Variant(index).toString() + u"\r\n\r\n\r\n");
-    if (Checked(host)) Type(u"WordsFromSlide\r\n\r\n\r\n");
+    if (Checked(host)) walk.Type(u"\r\n\r\nPage No." + Variant(index).toString() + u"\r\n\r\n\r\n");
+    if (Checked(host)) walk.Type(u"WordsFromSlide\r\n\r\n\r\n");
     if (!slide) continue;
-    WriteMaster(slide);
-    ForEach([&] { return get(slide, u"Shapes"); }, WriteShape);
-    if (Checked(host)) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
-    ForEach([&] { return get(slide, u"NotesPage.Shapes"); }, WriteShape);
-    if (Checked(host)) Type(u"\r\n\r\nWordsFromComments\r\n\r\n");
-    WriteComments(slide);
+    walk.WriteMaster(slide);
+    ForEach([&] { return get(slide, u"Shapes"); },
+            [&](const ObjectRef& shape) { walk.WriteShape(shape); });
+    if (Checked(host)) walk.Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
+    ForEach([&] { return get(slide, u"NotesPage.Shapes"); },
+            [&](const ObjectRef& shape) { walk.WriteShape(shape); });
+    if (Checked(host)) walk.Type(u"\r\n\r\nWordsFromComments\r\n\r\n");
+    walk.WriteComments(slide);
   }
-  SaveAndEnd(host);
+  return SaveAndEnd(run, host);
 }
 
 }  // namespace plexidune::conversion

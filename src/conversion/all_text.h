@@ -6,12 +6,13 @@
 // real PowerPoint as well as this program's own.
 #pragma once
 
+#include "conversion/run.h"
 #include "conversion/run_host.h"
 
 namespace plexidune::conversion {
 
-// Walks the presentation open in PowerPointApp into WordApp's active document, saves the
-// document beside the presentation and ends as the conversion run does.
-void ConvertAllText(RunHost& host);
+// Walks the presentation open in the run's presentation program into its word processor's
+// active document, saves the document and ends as the conversion run does.
+RunOutcome ConvertAllText(Run& run, RunHost& host);
 
 }  // namespace plexidune::conversion

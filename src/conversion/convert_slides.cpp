@@ -1,6 +1,7 @@
 // The conversion run, step by step. Every step is attempted once; a failing step is
 // skipped and the run goes on with the next one; a condition that fails to evaluate counts
-// as true. Every member path is walked afresh from PowerPointApp or WordApp at each use.
+// as true. Every member path is walked afresh from PowerPointApp or WordApp (the run's two
+// applications) at each use.
 #include "conversion/convert_slides.h"
 
 #include <cstdint>
@@ -8,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/launch.h"
+#include "conversion/all_text.h"
+#include "conversion/document_name.h"
 #include "platform/automation/enumerator.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
 #include "platform/scripting/new_file_permissions.h"
-#include "shared/module1.h"
 
 namespace plexidune::conversion {
 
@@ -32,43 +33,67 @@ Arguments TextArgument(std::u16string text) {
   return args;
 }
 
-// "Type": one typing call at the word processor's insertion point.
-void Type(std::u16string text) {
-  attempt([&] { return tryCall(WordApp, u"Selection.TypeText"sv, TextArgument(std::move(text))); });
-}
+// The walk over one run, its variables under the names the run's steps give them.
+class SlideWalk {
+ public:
+  SlideWalk(Run& run, RunHost& host)
+      : WordApp(run.wordApp),
+        PowerPointApp(run.powerPointApp),
+        SlideIndex(run.slideIndex),
+        CurrentShape(run.currentShape),
+        host_(host) {}
 
-bool Checked(RunHost& host) {
-  return conditionHolds([&] { return host.Check1Value() == 1; });
-}
+  void Walk();
 
-bool SelectionHasTable() {
-  return conditionHolds(
-      [] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"sv); });
-}
+ private:
+  // "Type": one typing call at the word processor's insertion point.
+  void Type(std::u16string text) {
+    attempt(
+        [&] { return tryCall(WordApp, u"Selection.TypeText"sv, TextArgument(std::move(text))); });
+  }
 
-bool SelectionHasText() {
-  return conditionHolds([] {
-    return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"sv);
-  });
-}
+  bool Checked() {
+    return conditionHolds([&] { return host_.markersWanted(); });
+  }
+
+  bool SelectionHasTable() {
+    return conditionHolds(
+        [&] { return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.HasTable"sv); });
+  }
+
+  bool SelectionHasText() {
+    return conditionHolds([&] {
+      return tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.HasText"sv);
+    });
+  }
+
+  void VisitShape(bool lookForTables);
+  void Pass(bool lookForTables);
+
+  automation::ObjectRef& WordApp;
+  automation::ObjectRef& PowerPointApp;
+  std::int32_t& SlideIndex;
+  automation::ObjectRef& CurrentShape;
+  RunHost& host_;
+};
 
 // The body of a pass, for the shape in CurrentShape. The tests and reads look at the
 // window's selection, which the first step makes that shape.
-void VisitShape(bool lookForTables) {
-  attempt([] { return tryCall(CurrentShape, u"Select"sv); });
+void SlideWalk::VisitShape(bool lookForTables) {
+  attempt([&] { return tryCall(CurrentShape, u"Select"sv); });
   if (lookForTables && SelectionHasTable()) {
     auto copyFailure =
-        attempt([] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"sv); });
+        attempt([&] { return tryCall(PowerPointApp, u"ActiveWindow.Selection.Copy"sv); });
     // A paste after a failed copy would insert whatever the clipboard held before.
-    if (!copyFailure) attempt([] { return tryCall(WordApp, u"Selection.Paste"sv); });
+    if (!copyFailure) attempt([&] { return tryCall(WordApp, u"Selection.Paste"sv); });
     Type(std::u16string(kLineBreak));
   }
   if (SelectionHasText()) {
-    attempt([] {
+    attempt([&] {
       return tryCall(PowerPointApp,
                      u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.Select"sv);
     });
-    attempt([] {
+    attempt([&] {
       CallResult words =
           tryGet(PowerPointApp, u"ActiveWindow.Selection.ShapeRange.TextFrame.TextRange.words"sv);
       if (words.failed()) return words;
@@ -82,7 +107,7 @@ void VisitShape(bool lookForTables) {
 // One pass over the shapes the window shows. When the collection cannot be fetched or its
 // enumeration started, the body still runs once, with whatever CurrentShape holds; a failing
 // advance ends the pass.
-void Pass(bool lookForTables) {
+void SlideWalk::Pass(bool lookForTables) {
   std::shared_ptr<Enumerator> shapes;
   auto enumerationFailure = attempt([&] {
     CallResult collection = tryGet(PowerPointApp, u"ActiveWindow.Selection.SlideRange.Shapes"sv);
@@ -105,28 +130,61 @@ void Pass(bool lookForTables) {
   }
 }
 
+void SlideWalk::Walk() {
+  SlideIndex = 1;
+  for (;;) {
+    attempt([&] {
+      return tryCall(PowerPointApp, u"ActiveWindow.View.GotoSlide"sv, {byRef(SlideIndex)});
+    });
+    if (Checked()) Type(u"\r\n\r\nPage No." + Variant(SlideIndex).toString() + u"\r\n\r\n\r\n");
+    if (Checked()) Type(u"WordsFromSlide\r\n\r\n\r\n");
+    attempt([&] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
+    Pass(/*lookForTables=*/true);
+    if (Checked()) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
+    attempt([&] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{3}); });
+    Pass(/*lookForTables=*/false);
+    attempt([&] {
+      if (SlideIndex == std::numeric_limits<std::int32_t>::max())
+        throw AutomationError(ErrorNumber::Overflow);
+      SlideIndex = SlideIndex + 1;
+    });
+    // A failing end test counts as true and ends the walk.
+    if (conditionHolds([&] {
+          CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count"sv);
+          return count.failed() || SlideIndex > count.value().toInt32();
+        }))
+      break;
+  }
+  attempt([&] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
+}
+
 std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
 
 // "OK,All Done." only when the presentation asked for was read and its document saved;
 // otherwise what went wrong, and where the document is, if there is one.
-std::u16string ClosingMessage(const std::u16string& walked,
-                              const std::optional<AutomationError>& saveFailure,
-                              bool hadWordProcessor) {
+std::u16string ClosingMessage(const RunOutcome& outcome) {
   std::vector<std::u16string> lines;
-  if (OpenFailure) lines.push_back(u"The presentation could not be read: " + *OpenFailure);
-  if (walked.empty()) {
-    lines.push_back(OpenFailure ? u"No document was written."
-                                : u"No presentation was open, so no document was written.");
-  } else if (saveFailure) {
-    lines.push_back(u"The document was not saved: " +
-                    (hadWordProcessor ? saveFailure->description()
-                                      : u"the word processor could not be started."));
-  } else if (OpenFailure) {
-    // A later Start whose Open failed: the run walked the presentation opened before.
-    lines.push_back(u"The document holds the presentation opened before, " + Quoted(walked) +
-                    u", and was saved as " + Quoted(OutputPath) + u".");
+  if (outcome.openFailure)
+    lines.push_back(u"The presentation could not be read: " + *outcome.openFailure);
+  switch (outcome.status) {
+    case RunStatus::Converted:
+      return std::u16string(kAllDone);
+    case RunStatus::NotRead:
+      lines.push_back(u"No document was written.");
+      break;
+    case RunStatus::NothingOpen:
+      lines.push_back(u"No presentation was open, so no document was written.");
+      break;
+    case RunStatus::NotSaved:
+      lines.push_back(u"The document was not saved: " + outcome.saveFailure.value_or(u""));
+      break;
+    case RunStatus::EarlierPresentation:
+      // A later Start whose Open failed: the run walked the presentation opened before.
+      lines.push_back(u"The document holds the presentation opened before, " +
+                      Quoted(outcome.walked) + u", and was saved as " + Quoted(outcome.document) +
+                      u".");
+      break;
   }
-  if (lines.empty()) return std::u16string(kAllDone);
   std::u16string message;
   for (const auto& line : lines) message += (message.empty() ? u"" : u"\r\n") + line;
   return message;
@@ -134,56 +192,52 @@ std::u16string ClosingMessage(const std::u16string& walked,
 
 }  // namespace
 
-void ConvertSlides(RunHost& host) {
-  SlideIndex = 1;
-  for (;;) {
-    attempt([] {
-      return tryCall(PowerPointApp, u"ActiveWindow.View.GotoSlide"sv, {byRef(SlideIndex)});
-    });
-    if (Checked(host)) Type(u"\r\n\r\nPage No." + Variant(SlideIndex).toString() + u"\r\n\r\n\r\n");
-    if (Checked(host)) Type(u"WordsFromSlide\r\n\r\n\r\n");
-    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
-    Pass(/*lookForTables=*/true);
-    if (Checked(host)) Type(u"\r\n\r\nWordsFromNotePage\r\n\r\n");
-    attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{3}); });
-    Pass(/*lookForTables=*/false);
-    attempt([] {
-      if (SlideIndex == std::numeric_limits<std::int32_t>::max())
-        throw AutomationError(ErrorNumber::Overflow);
-      SlideIndex = SlideIndex + 1;
-    });
-    // A failing end test counts as true and ends the walk.
-    if (conditionHolds([] {
-          CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count"sv);
-          return count.failed() || SlideIndex > count.value().toInt32();
-        }))
-      break;
-  }
-  attempt([] { return tryPut(PowerPointApp, u"ActiveWindow.ViewType"sv, std::int32_t{1}); });
-  SaveAndEnd(host);
+RunOutcome ConvertSlides(Run& run, RunHost& host) {
+  SlideWalk(run, host).Walk();
+  return SaveAndEnd(run, host);
 }
 
-void SaveAndEnd(RunHost& host) {
+RunOutcome SaveAndEnd(Run& run, RunHost& host) {
+  ObjectRef& WordApp = run.wordApp;
+  ObjectRef& PowerPointApp = run.powerPointApp;
+  std::u16string& OutputPath = run.outputPath;
+  RunOutcome outcome;
+  outcome.openFailure = run.openFailure;
   // The document is named after the presentation the run walked, which is not always the
-  // one in PresentationPath (a drop during the wait changes that); and when no presentation
-  // was ever opened there is nothing to save, and an earlier document of that name stays.
-  const std::u16string walked = std::exchange(OpenedPresentationPath, {});
+  // one asked for last (a drop during the wait changes that); and when no presentation was
+  // ever opened there is nothing to save, and an earlier document of that name stays.
+  outcome.walked = run.opened;
   const bool hadWordProcessor = static_cast<bool>(WordApp);
   std::optional<AutomationError> saveFailure;
-  if (!walked.empty()) {
-    OutputPath = walked + u".Plexidune.doc";
+  if (!outcome.walked.empty()) {
+    OutputPath = run.document.empty() ? documentNameFor(outcome.walked) : run.document;
     // A new document is no more open to others than the presentation it comes from.
-    scripting::NewFilesNoMoreOpenThan permissions(walked);
-    saveFailure = attempt([] {
+    scripting::NewFilesNoMoreOpenThan permissions(outcome.walked);
+    saveFailure = attempt([&] {
       return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, {byRef(OutputPath).named(u"FileName")});
     });
   }
+  if (outcome.walked.empty()) {
+    outcome.status = outcome.openFailure ? RunStatus::NotRead : RunStatus::NothingOpen;
+  } else if (saveFailure) {
+    outcome.status = RunStatus::NotSaved;
+    outcome.saveFailure =
+        hadWordProcessor ? saveFailure->description() : u"the word processor could not be started.";
+  } else {
+    outcome.document = OutputPath;
+    outcome.status = outcome.openFailure ? RunStatus::EarlierPresentation : RunStatus::Converted;
+  }
+  run.outcome = outcome;
   PowerPointApp.reset();
   WordApp.reset();
-  host.SetLabel1Width(host.Label1Width() + 450);
-  host.MsgBox(ClosingMessage(walked, saveFailure, hadWordProcessor));
-  OpenFailure.reset();
-  host.End();
+  host.setProgressWidth(host.progressWidth() + 450);
+  host.showMessage(ClosingMessage(outcome));
+  host.endProgram();
+  return outcome;
+}
+
+RunOutcome Convert(Run& run, RunHost& host) {
+  return run.allText ? ConvertAllText(run, host) : ConvertSlides(run, host);
 }
 
 }  // namespace plexidune::conversion

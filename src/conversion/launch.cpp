@@ -4,34 +4,36 @@
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
-#include "shared/module1.h"
 
 namespace plexidune::conversion {
 
 using namespace automation;
 using namespace std::literals;
 
-void LaunchApplications() {
-  OpenFailure.reset();
-  // A failed creation leaves the global as it was: the assignment never happens.
-  attempt([] { WordApp = CreateObject(u"Word.Application"); });
-  attempt([] { return tryPut(WordApp, u"Visible"sv, Variant::boolean(true)); });
-  attempt([] { return tryCall(WordApp, u"Documents.Add"sv); });
-  auto creationFailure = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
-  attempt([] { return tryPut(PowerPointApp, u"Visible"sv, Variant::boolean(true)); });
+void LaunchApplications(Run& run) {
+  ObjectRef& WordApp = run.wordApp;
+  ObjectRef& PowerPointApp = run.powerPointApp;
+  std::u16string& PresentationPath = run.presentation;
+  run.openFailure.reset();
+  // A failed creation leaves the reference as it was: the assignment never happens.
+  attempt([&] { WordApp = CreateObject(u"Word.Application"); });
+  attempt([&] { return tryPut(WordApp, u"Visible"sv, Variant::boolean(true)); });
+  attempt([&] { return tryCall(WordApp, u"Documents.Add"sv); });
+  auto creationFailure = attempt([&] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });
+  attempt([&] { return tryPut(PowerPointApp, u"Visible"sv, Variant::boolean(true)); });
   // The path is taken before the call: Open is handed PresentationPath by reference.
   const std::u16string opening = PresentationPath;
   auto openFailure = attempt(
-      [] { return tryCall(PowerPointApp, u"Presentations.Open"sv, {byRef(PresentationPath)}); });
+      [&] { return tryCall(PowerPointApp, u"Presentations.Open"sv, {byRef(PresentationPath)}); });
   if (!openFailure) {
-    OpenedPresentationPath = opening;
+    run.opened = opening;
     return;
   }
-  OpenFailure = PowerPointApp ? openFailure->description()
-                              : u"the presentation program could not be started (" +
-                                    (creationFailure ? creationFailure->description()
-                                                     : openFailure->description()) +
-                                    u")";
+  run.openFailure = PowerPointApp ? openFailure->description()
+                                  : u"the presentation program could not be started (" +
+                                        (creationFailure ? creationFailure->description()
+                                                         : openFailure->description()) +
+                                        u")";
 }
 
 }  // namespace plexidune::conversion

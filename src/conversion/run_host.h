@@ -2,7 +2,6 @@
 // command-line converter.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace plexidune::conversion {
@@ -11,17 +10,18 @@ class RunHost {
  public:
   virtual ~RunHost() = default;
 
-  // The value of the check box Check1: 1 when checked. Read anew for every marker.
-  virtual std::int16_t Check1Value() = 0;
-  // The width of the progress bar Label1, in twips, read back from the control.
-  virtual float Label1Width() = 0;
-  virtual void SetLabel1Width(float twips) = 0;
-  // A modal message box with an OK button only, captioned with the application title;
-  // returns when the user has closed it.
-  virtual void MsgBox(const std::u16string& text) = 0;
+  // Whether the separator markers are wanted (the window's check box is checked). Asked
+  // anew for every marker.
+  virtual bool markersWanted() = 0;
+  // The width of the progress bar, in twips, read back from the control.
+  virtual float progressWidth() = 0;
+  virtual void setProgressWidth(float twips) = 0;
+  // The closing message: a modal message box with an OK button only, captioned with the
+  // application title; returns when the user has closed it.
+  virtual void showMessage(const std::u16string& text) = 0;
   // Ends the program at once: no further event of the window runs. (The converter ends
-  // one file's run here and goes on with the next.)
-  virtual void End() = 0;
+  // one presentation's run here and goes on with the next.)
+  virtual void endProgram() = 0;
 };
 
 }  // namespace plexidune::conversion

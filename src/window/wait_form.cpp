@@ -10,7 +10,6 @@
 #include "platform/forms/end.h"
 #include "platform/forms/message_box.h"
 #include "platform/user32/user32.h"
-#include "shared/module1.h"
 
 namespace plexidune::window {
 
@@ -106,7 +105,7 @@ void WaitForm::Command1_Click() {
   Command1.SetEnabled(false);
   // Both applications, the blank document and the presentation: each step attempted once,
   // a failing one skipped.
-  conversion::LaunchApplications();
+  conversion::LaunchApplications(run);
   // The bar takes the hint's place, and the wait starts afresh.
   Label2.SetVisible(false);
   Label1.SetVisible(true);
@@ -119,7 +118,7 @@ void WaitForm::Timer1_Timer() {
   if (WaitTicks > 9) {
     // The tenth tick: the wait is over. The run does not come back: it ends the program.
     Timer1.SetEnabled(false);
-    conversion::ConvertSlides(*this);
+    conversion::ConvertSlides(run, *this);
   } else {
     // The first nine ticks grow the bar, from its width as the control has it, not from the tick
     // count.
@@ -127,10 +126,11 @@ void WaitForm::Timer1_Timer() {
   }
 }
 
-std::int16_t WaitForm::Check1Value() { return Check1.Value(); }
-float WaitForm::Label1Width() { return Label1.Width(); }
-void WaitForm::SetLabel1Width(float twips) { Label1.SetWidth(twips); }
-void WaitForm::MsgBox(const std::u16string& text) { forms::MsgBox(text); }
-void WaitForm::End() { forms::End(); }
+// Check1 counts as checked when its value is 1.
+bool WaitForm::markersWanted() { return Check1.Value() == 1; }
+float WaitForm::progressWidth() { return Label1.Width(); }
+void WaitForm::setProgressWidth(float twips) { Label1.SetWidth(twips); }
+void WaitForm::showMessage(const std::u16string& text) { forms::MsgBox(text); }
+void WaitForm::endProgram() { forms::End(); }
 
 }  // namespace plexidune::window

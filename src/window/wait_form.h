@@ -14,10 +14,12 @@
 #include "platform/forms/line.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/timer.h"
+#include "shared/module1.h"
 
 namespace plexidune::window {
 
-class WaitForm : public forms::Form, public conversion::RunHost {
+// The window holds the program's module (Module1), and with it the run.
+class WaitForm : public forms::Form, public Module1, public conversion::RunHost {
  public:
   WaitForm();
 
@@ -40,12 +42,13 @@ class WaitForm : public forms::Form, public conversion::RunHost {
   void Command1_Click();
   void Timer1_Timer();
 
-  // What the conversion run reads and sets on the window.
-  std::int16_t Check1Value() override;
-  float Label1Width() override;
-  void SetLabel1Width(float twips) override;
-  void MsgBox(const std::u16string& text) override;
-  void End() override;
+  // What the conversion run reads and sets on the window: the check box, the bar, the
+  // message box, the end of the program.
+  bool markersWanted() override;
+  float progressWidth() override;
+  void setProgressWidth(float twips) override;
+  void showMessage(const std::u16string& text) override;
+  void endProgram() override;
 };
 
 }  // namespace plexidune::window

@@ -6,10 +6,10 @@
 #include <regex>
 
 #include "conversion/launch.h"
+#include "conversion/run.h"
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 #include "scripted_applications.h"
-#include "shared/module1.h"
 
 using namespace plexidune;
 using namespace scripted;
@@ -18,21 +18,21 @@ namespace {
 
 class RecordingHost : public conversion::RunHost {
  public:
-  std::vector<std::int16_t> checkValues{0};  // successive reads of Check1; the last repeats
+  std::vector<bool> checkValues{false};  // successive answers of the check box; the last repeats
   float width = 4050;
   std::vector<std::u16string> messages;
   int checkReads = 0;
   bool ended = false;
 
-  std::int16_t Check1Value() override {
+  bool markersWanted() override {
     EXPECT_FALSE(ended);
     auto i = std::min<std::size_t>(checkReads++, checkValues.size() - 1);
     return checkValues[i];
   }
-  float Label1Width() override { return width; }
-  void SetLabel1Width(float twips) override { width = twips; }
-  void MsgBox(const std::u16string& text) override { messages.push_back(text); }
-  void End() override { ended = true; }
+  float progressWidth() override { return width; }
+  void setProgressWidth(float twips) override { width = twips; }
+  void showMessage(const std::u16string& text) override { messages.push_back(text); }
+  void endProgram() override { ended = true; }
 };
 
 struct ScriptedRun {
@@ -42,15 +42,18 @@ struct ScriptedRun {
   std::vector<std::string> trace;
   bool withWord = true;
   std::u16string opened = u"/talks/intro.ppt";  // what the launch's Open opened
+  std::optional<std::u16string> openFailure;    // why the launch's Open failed
+  conversion::Run run;
+  conversion::RunOutcome outcome;
 
   void go() {
-    PresentationPath = u"/talks/intro.ppt";
-    conversion::OpenedPresentationPath = opened;
+    run.presentation = u"/talks/intro.ppt";
+    run.opened = opened;
+    run.openFailure = openFailure;
     auto sink = [this](const std::string& l) { trace.push_back(l); };
-    PowerPointApp = automation::traced(makePowerPoint(pp), u"PowerPointApp", sink);
-    WordApp = withWord ? automation::traced(makeWord(word), u"WordApp", sink) : nullptr;
-    CurrentShape.reset();
-    conversion::ConvertSlides(host);
+    run.powerPointApp = automation::traced(makePowerPoint(pp), u"PowerPointApp", sink);
+    run.wordApp = withWord ? automation::traced(makeWord(word), u"WordApp", sink) : nullptr;
+    outcome = conversion::ConvertSlides(run, host);
   }
   bool traced(const std::string& line) const {
     return std::find(trace.begin(), trace.end(), line) != trace.end();
@@ -72,12 +75,12 @@ TEST(ConvertSlides, DocumentContentWithoutMarkers) {
             (std::vector<std::u16string>{u"Title one\r\n", u"Body\rtwo\r\n", u"Notes one\r\n",
                                          u"Title two\r\n", u"[paste]", u"\r\n"}));
   EXPECT_EQ(r.word.savedAs, u"/talks/intro.ppt.Plexidune.doc");
-  EXPECT_EQ(OutputPath, u"/talks/intro.ppt.Plexidune.doc");
+  EXPECT_EQ(r.run.outputPath, u"/talks/intro.ppt.Plexidune.doc");
   EXPECT_EQ(r.host.messages, (std::vector<std::u16string>{u"OK,All Done."}));
   EXPECT_EQ(r.host.width, 4500);
   EXPECT_TRUE(r.host.ended);
-  EXPECT_FALSE(PowerPointApp);
-  EXPECT_FALSE(WordApp);
+  EXPECT_FALSE(r.run.powerPointApp);
+  EXPECT_FALSE(r.run.wordApp);
   EXPECT_TRUE(
       r.traced("call WordApp.ActiveDocument.SaveAs(FileName:=ByRef "
                "\"/talks/intro.ppt.Plexidune.doc\") -> Empty"));
@@ -86,7 +89,8 @@ TEST(ConvertSlides, DocumentContentWithoutMarkers) {
 TEST(ConvertSlides, DocumentContentWithMarkersReadsTheCheckBoxForEachMarker) {
   ScriptedRun r;
   r.pp.slides = kTwoSlides;
-  r.host.checkValues = {1, 1, 1, 0, 1, 1};  // the user unchecks it during slide 2's markers
+  r.host.checkValues = {true,  true, true,
+                        false, true, true};  // the user unchecks it during slide 2's markers
   r.go();
   EXPECT_EQ(r.word.typed,
             (std::vector<std::u16string>{
@@ -134,7 +138,7 @@ TEST(ConvertSlides, TheConversationOfOneShape) {
 
 TEST(ConvertSlides, APresentationWithoutSlidesStillMakesOneSlideStep) {
   ScriptedRun r;
-  r.host.checkValues = {1};
+  r.host.checkValues = {true};
   r.go();
   EXPECT_EQ(r.word.typed, (std::vector<std::u16string>{
                               u"\r\n\r\nPage No.1\r\n\r\n\r\n", u"WordsFromSlide\r\n\r\n\r\n",
@@ -220,11 +224,10 @@ TEST(ConvertSlides, AFailedSaveOrOpenIsNeverReportedAsDone) {
   ScriptedRun r;
   r.pp.slides = kTwoSlides;
   r.word.failSave = true;
-  conversion::OpenFailure =
+  r.openFailure =
       u"PowerPoint could not open \"/talks/intro.ppt\": the file is "
       u"password-protected.";
   r.go();
-  conversion::OpenFailure.reset();
   EXPECT_EQ(r.host.messages,
             (std::vector<std::u16string>{
                 u"The presentation could not be read: PowerPoint could not open "
@@ -237,7 +240,7 @@ TEST(ConvertSlides, APresentationClosedDuringTheRunEndsTheWalkAfterThatSlideStep
   r.pp.slides = kTwoSlides;
   r.pp.slides.push_back(kTwoSlides[0]);
   r.pp.closedAfterSlide = 2;
-  r.host.checkValues = {1};
+  r.host.checkValues = {true};
   r.go();
   // Slide 2's markers are typed, its passes cannot fetch their shapes, the end test fails:
   // there is no slide 3.
@@ -253,41 +256,92 @@ TEST(ConvertSlides, APresentationClosedDuringTheRunEndsTheWalkAfterThatSlideStep
 }
 
 // The document is named after the presentation the launch opened, and there is no save at
-// all when none was: the walk still runs, the bar fills, the message says what happened.
+// all when none was: the walk still runs, the bar fills, the message says what happened,
+// and the outcome says it to the host without the message.
 TEST(ConvertSlides, TheSaveFollowsWhatTheLaunchOpened) {
+  using conversion::RunStatus;
   const struct {
     const char* what;
     std::u16string opened;
     std::optional<std::u16string> openFailure;
+    bool failSave;
     std::u16string savedAs;
+    RunStatus status;
+    std::u16string document;
     std::u16string message;
   } cases[] = {
-      {"opened", u"/talks/intro.ppt", {}, u"/talks/intro.ppt.Plexidune.doc", u"OK,All Done."},
+      {"opened",
+       u"/talks/intro.ppt",
+       {},
+       false,
+       u"/talks/intro.ppt.Plexidune.doc",
+       RunStatus::Converted,
+       u"/talks/intro.ppt.Plexidune.doc",
+       u"OK,All Done."},
       {"never opened", u"",
-       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.", u"",
+       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.", false, u"",
+       RunStatus::NotRead, u"",
        u"The presentation could not be read: PowerPoint could not open \"/talks/intro.ppt\": the "
        u"file does not exist.\r\nNo document was written."},
       {"a later Open failed", u"/talks/first.ppt",
-       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.",
+       u"PowerPoint could not open \"/talks/intro.ppt\": the file does not exist.", false,
+       u"/talks/first.ppt.Plexidune.doc", RunStatus::EarlierPresentation,
        u"/talks/first.ppt.Plexidune.doc",
        u"The presentation could not be read: PowerPoint could not open \"/talks/intro.ppt\": the "
        u"file does not exist.\r\nThe document holds the presentation opened before, "
        u"\"/talks/first.ppt\", and was saved as \"/talks/first.ppt.Plexidune.doc\"."},
-      {"no launch", u"", {}, u"", u"No presentation was open, so no document was written."},
+      {"no launch",
+       u"",
+       {},
+       false,
+       u"",
+       RunStatus::NothingOpen,
+       u"",
+       u"No presentation was open, so no document was written."},
+      {"the save failed",
+       u"/talks/intro.ppt",
+       {},
+       true,
+       u"",
+       RunStatus::NotSaved,
+       u"",
+       u"The document was not saved: Word cannot save \"x\": the disk is full."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScriptedRun r;
     r.pp.slides = kTwoSlides;
     r.opened = c.opened;
-    conversion::OpenFailure = c.openFailure;
+    r.openFailure = c.openFailure;
+    r.word.failSave = c.failSave;
     r.go();
     EXPECT_EQ(r.word.savedAs, c.savedAs);
     EXPECT_EQ(r.host.messages, std::vector<std::u16string>{c.message});
     EXPECT_EQ(r.word.typed.size(), 6u) << "the walk runs either way";
     EXPECT_EQ(r.host.width, 4500);
     EXPECT_TRUE(r.host.ended);
-    EXPECT_FALSE(conversion::OpenFailure) << "the run leaves nothing for a next one";
-    EXPECT_EQ(conversion::OpenedPresentationPath, u"");
+    EXPECT_EQ(r.outcome.status, c.status);
+    EXPECT_EQ(r.outcome.converted(), c.status == RunStatus::Converted);
+    EXPECT_EQ(r.outcome.document, c.document);
+    EXPECT_EQ(r.outcome.walked, c.opened);
+    EXPECT_EQ(r.outcome.openFailure, c.openFailure);
+    EXPECT_EQ(r.outcome.saveFailure.has_value(), c.failSave);
+    EXPECT_EQ(r.run.outcome.status, c.status) << "the run keeps its outcome";
   }
+}
+
+// A run asked to put its document elsewhere hands that name to SaveAs, so the conversation
+// shows where the document went; a presentation walked but never asked for keeps it too.
+TEST(ConvertSlides, TheDocumentGoesWhereTheRunIsAskedToPutIt) {
+  ScriptedRun r;
+  r.pp.slides = kTwoSlides;
+  r.run.document = u"/out/intro.ppt.Plexidune.doc";
+  r.go();
+  EXPECT_EQ(r.word.savedAs, u"/out/intro.ppt.Plexidune.doc");
+  EXPECT_TRUE(
+      r.traced("call WordApp.ActiveDocument.SaveAs(FileName:=ByRef "
+               "\"/out/intro.ppt.Plexidune.doc\") -> Empty"));
+  EXPECT_EQ(r.outcome.status, conversion::RunStatus::Converted);
+  EXPECT_EQ(r.outcome.document, u"/out/intro.ppt.Plexidune.doc");
+  EXPECT_EQ(r.outcome.walked, u"/talks/intro.ppt");
 }

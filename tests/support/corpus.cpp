@@ -7,7 +7,18 @@
 
 namespace plexidune::testing {
 
-std::filesystem::path corpusFolder() { return PLEXIDUNE_CORPUS_DIR; }
+std::filesystem::path corpusFolder() {
+  const std::filesystem::path configured = PLEXIDUNE_CORPUS_DIR;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(configured, ec) &&
+      std::filesystem::is_directory(PLEXIDUNE_FETCHED_CORPUS_DIR, ec))
+    return PLEXIDUNE_FETCHED_CORPUS_DIR;
+  return configured;
+}
+
+std::filesystem::path corpusRoot() { return corpusFolder().parent_path(); }
+
+std::filesystem::path corpusManifest() { return PLEXIDUNE_CORPUS_MANIFEST; }
 
 std::filesystem::path dataFolder() {
   if (const char* copy = std::getenv("PLEXIDUNE_TEST_DATA_DIR"); copy && *copy) return copy;

@@ -10,8 +10,15 @@
 
 namespace plexidune::testing {
 
-// The folder of real presentations the build was configured with (PLEXIDUNE_CORPUS_DIR).
+// The folder of real presentations the build was configured with (PLEXIDUNE_CORPUS_DIR), or,
+// when that is not there, the copy scripts/fetch-corpus.sh fetches into tests/corpus/ppt.
 std::filesystem::path corpusFolder();
+
+// The folder holding the corpus's ppt/ and pptx/ folders: the one above corpusFolder().
+std::filesystem::path corpusRoot();
+
+// The list of the corpus's files, each with its size and SHA-256 (tests/corpus/MANIFEST.tsv).
+std::filesystem::path corpusManifest();
 
 // The test data under tests/data, or the copy named by the environment variable
 // PLEXIDUNE_TEST_DATA_DIR when a test is run again as another user.
@@ -34,10 +41,11 @@ bool underCi();
   } while (0)
 
 // Ends the calling test unless the corpus folder is there.
-#define PLEXIDUNE_REQUIRE_CORPUS()                                            \
-  do {                                                                        \
-    if (!std::filesystem::is_directory(::plexidune::testing::corpusFolder())) \
-      PLEXIDUNE_MISSING("the corpus of real presentations is not at " +       \
-                        ::plexidune::testing::corpusFolder().string() +       \
-                        " (configure with -DPLEXIDUNE_CORPUS_DIR=<folder>)"); \
+#define PLEXIDUNE_REQUIRE_CORPUS()                                                 \
+  do {                                                                             \
+    if (!std::filesystem::is_directory(::plexidune::testing::corpusFolder()))      \
+      PLEXIDUNE_MISSING("the corpus of real presentations is not at " +            \
+                        ::plexidune::testing::corpusFolder().string() +            \
+                        " (scripts/fetch-corpus.sh fetches it, or configure with " \
+                        "-DPLEXIDUNE_CORPUS_DIR=<folder>)");                       \
   } while (0)

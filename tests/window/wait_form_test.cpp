@@ -47,16 +47,6 @@ const char16_t kAdvice[] = u"最好将运行的 WORD 和 POWERPOINT 关闭。";
 // A path as the desktop's drop delivers it.
 std::u16string native(const char* path) { return automation::utf16(for_tests::NativePath(path)); }
 
-void resetGlobals() {
-  PresentationPath.clear();
-  WordApp.reset();
-  PowerPointApp.reset();
-  CurrentShape.reset();
-  OutputPath.clear();
-  SlideIndex = 0;
-  WaitTicks = 0;
-}
-
 // An application that answers every member, records what it was asked, and hands out
 // one object of its own for Documents and Presentations.
 class FakeApplication : public automation::Object {
@@ -89,14 +79,12 @@ class WaitFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     forms::for_tests::ResetEnded();
-    resetGlobals();
     scripting::registerFileSystemObject();
     automation::unregisterClass(u"Word.Application");
     automation::unregisterClass(u"Powerpoint.Application");
   }
   void TearDown() override {
     forms::for_tests::ResetEnded();
-    resetGlobals();
     scripting::registerFileSystemObject();
   }
 
@@ -250,7 +238,7 @@ TEST_F(WaitFormTest, AboutShowsItsTextAndChangesNothing) {
   EXPECT_FALSE(form->Command1.Enabled());
   EXPECT_TRUE(form->Label2.Visible());
   EXPECT_FALSE(form->Label1.Visible());
-  EXPECT_EQ(PresentationPath, u"");
+  EXPECT_EQ(form->PresentationPath, u"");
   EXPECT_FALSE(forms::Ended());
 }
 
@@ -265,18 +253,17 @@ TEST_F(WaitFormTest, ADropIsAcceptedExactlyForAPresentationsName) {
       {"/talks/intro.ppt.bak", false},  {"/talks/intro", false},     {"/talks.ppt/intro", false},
   };
   for (const auto& c : cases) {
-    resetGlobals();
     auto form = started();
     ASSERT_TRUE(for_tests::DropFiles(form->Text1, {c.path}));
     std::u16string path = automation::utf16(for_tests::NativePath(c.path));
     if (c.accepted) {
       EXPECT_EQ(form->Text1.Text(), path) << c.path;
-      EXPECT_EQ(PresentationPath, path) << c.path;
+      EXPECT_EQ(form->PresentationPath, path) << c.path;
       EXPECT_TRUE(form->Command1.Enabled()) << c.path;
       EXPECT_EQ(form->ActiveControl(), &form->Command1) << c.path;
     } else {
       EXPECT_EQ(form->Text1.Text(), u"") << c.path;
-      EXPECT_EQ(PresentationPath, u"") << c.path;
+      EXPECT_EQ(form->PresentationPath, u"") << c.path;
       EXPECT_FALSE(form->Command1.Enabled()) << c.path;
       EXPECT_EQ(form->ActiveControl(), &form->Text1) << c.path;
     }
@@ -303,10 +290,10 @@ TEST_F(WaitFormTest, ADropWithoutFilesChangesNothingAndAsksNoFileSystemObject) {
 TEST_F(WaitFormTest, OnlyTheFirstOfSeveralFilesCounts) {
   auto form = started();
   for_tests::DropFiles(form->Text1, {"/talks/intro.pptx", "/talks/intro.ppt"});
-  EXPECT_EQ(PresentationPath, u"");
+  EXPECT_EQ(form->PresentationPath, u"");
   EXPECT_FALSE(form->Command1.Enabled());
   for_tests::DropFiles(form->Text1, {"/talks/intro.ppt", "/talks/notes.doc", "/talks/b.ppt"});
-  EXPECT_EQ(PresentationPath, native("/talks/intro.ppt"));
+  EXPECT_EQ(form->PresentationPath, native("/talks/intro.ppt"));
   EXPECT_EQ(form->Text1.Text(), native("/talks/intro.ppt"));
 }
 
@@ -315,12 +302,12 @@ TEST_F(WaitFormTest, ARefusedDropKeepsTheEarlierPathAndASecondOneReplacesIt) {
   for_tests::DropFiles(form->Text1, {"/talks/first.ppt"});
   form->Text1.SetFocus();
   for_tests::DropFiles(form->Text1, {"/talks/second.pps"});
-  EXPECT_EQ(PresentationPath, native("/talks/first.ppt"));
+  EXPECT_EQ(form->PresentationPath, native("/talks/first.ppt"));
   EXPECT_EQ(form->Text1.Text(), native("/talks/first.ppt"));
   EXPECT_TRUE(form->Command1.Enabled());
   EXPECT_EQ(form->ActiveControl(), &form->Text1) << "a refused drop moves no focus";
   for_tests::DropFiles(form->Text1, {"/talks/second.ppt"});
-  EXPECT_EQ(PresentationPath, native("/talks/second.ppt"));
+  EXPECT_EQ(form->PresentationPath, native("/talks/second.ppt"));
   EXPECT_EQ(form->Text1.Text(), native("/talks/second.ppt"));
   EXPECT_EQ(form->ActiveControl(), &form->Command1);
 }
@@ -333,7 +320,7 @@ TEST_F(WaitFormTest, WithoutTheFileSystemObjectADropOfFilesEndsTheProgram) {
   ASSERT_EQ(boxes.prompts.size(), 1u);
   EXPECT_EQ(boxes.prompts[0], u"Run-time error '429':\n\nActiveX component can't create object");
   EXPECT_TRUE(forms::Ended());
-  EXPECT_EQ(PresentationPath, u"");
+  EXPECT_EQ(form->PresentationPath, u"");
 }
 
 struct LaunchCase {
@@ -361,7 +348,6 @@ TEST_F(WaitFormTest, StartLaunchesWhatThereIsAndAlwaysStartsTheWait) {
       {"neither", false, false, {}},
   };
   for (const LaunchCase& c : cases) {
-    resetGlobals();
     automation::unregisterClass(u"Word.Application");
     automation::unregisterClass(u"Powerpoint.Application");
     auto form = started();
@@ -381,14 +367,14 @@ TEST_F(WaitFormTest, StartLaunchesWhatThereIsAndAlwaysStartsTheWait) {
     for_tests::DropFiles(form->Text1, {"/talks/intro.ppt"});
     form->Command1.RaiseClick();
     EXPECT_EQ(calls, c.calls) << c.name;
-    EXPECT_EQ(static_cast<bool>(WordApp), c.word) << c.name;
-    EXPECT_EQ(static_cast<bool>(PowerPointApp), c.powerPoint) << c.name;
+    EXPECT_EQ(static_cast<bool>(form->WordApp), c.word) << c.name;
+    EXPECT_EQ(static_cast<bool>(form->PowerPointApp), c.powerPoint) << c.name;
     for (bool enabled : startEnabledAtCreation) EXPECT_FALSE(enabled) << c.name;
     EXPECT_FALSE(form->Command1.Enabled()) << c.name;
     EXPECT_FALSE(form->Label2.Visible()) << c.name;
     EXPECT_TRUE(form->Label1.Visible()) << c.name;
     EXPECT_FLOAT_EQ(form->Label1.Width(), 0) << c.name;
-    EXPECT_EQ(WaitTicks, 0) << c.name;
+    EXPECT_EQ(form->WaitTicks, 0) << c.name;
     EXPECT_TRUE(form->Timer1.Enabled()) << c.name;
     EXPECT_FALSE(forms::Ended()) << c.name;
   }
@@ -401,13 +387,13 @@ TEST_F(WaitFormTest, NineTicksGrowTheBarAndTheTenthStartsTheRun) {
   boxes.prompts.clear();
   for (int tick = 1; tick <= 9; ++tick) {
     form->Timer1_Timer();
-    EXPECT_EQ(WaitTicks, tick);
+    EXPECT_EQ(form->WaitTicks, tick);
     EXPECT_FLOAT_EQ(form->Label1.Width(), 450.0f * static_cast<float>(tick));
     EXPECT_TRUE(form->Timer1.Enabled());
   }
   EXPECT_TRUE(boxes.prompts.empty());
   form->Timer1_Timer();
-  EXPECT_EQ(WaitTicks, 10);
+  EXPECT_EQ(form->WaitTicks, 10);
   EXPECT_FALSE(form->Timer1.Enabled());
   // The run, with neither application there, still fills the bar, reports and ends.
   EXPECT_FLOAT_EQ(form->Label1.Width(), 4500);
@@ -425,10 +411,10 @@ TEST_F(WaitFormTest, ADropDuringTheWaitEnablesStartAndASecondStartGoesOnFromTheB
   for_tests::DropFiles(form->Text1, {"/talks/second.ppt"});
   EXPECT_TRUE(form->Command1.Enabled());
   EXPECT_TRUE(form->Timer1.Enabled()) << "the wait goes on";
-  EXPECT_EQ(PresentationPath, native("/talks/second.ppt"));
+  EXPECT_EQ(form->PresentationPath, native("/talks/second.ppt"));
 
   form->Command1.RaiseClick();
-  EXPECT_EQ(WaitTicks, 0);
+  EXPECT_EQ(form->WaitTicks, 0);
   EXPECT_FLOAT_EQ(form->Label1.Width(), 2250) << "the bar is not reset";
   for (int tick = 0; tick < 9; ++tick) form->Timer1_Timer();
   EXPECT_FLOAT_EQ(form->Label1.Width(), 6300);
@@ -466,7 +452,7 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
   EXPECT_FALSE(form->Command1.Enabled());
   // The real ten seconds of the wait, then the run, which ends the program.
   ASSERT_TRUE(for_tests::WaitFor([] { return forms::Ended(); }, 60000));
-  EXPECT_EQ(WaitTicks, 10);
+  EXPECT_EQ(form->WaitTicks, 10);
   EXPECT_EQ(boxes.prompts, std::vector<std::u16string>{u"OK,All Done."});
   EXPECT_FLOAT_EQ(form->Label1.Width(), 4500);
   ASSERT_TRUE(std::filesystem::exists(document));
@@ -492,7 +478,6 @@ TEST_F(WaitFormTest, EnterAndSpacePressTheFocusedButton) {
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.what);
-    resetGlobals();
     auto form = started();
     form->Command2.SetFocus();
     boxes.prompts.clear();
@@ -581,7 +566,7 @@ TEST_F(RealRunTest, ADropDuringTheWaitDoesNotRenameTheDocument) {
   wait(*form, 4);
   for_tests::DropFiles(form->Text1, {second.string()});
   EXPECT_EQ(form->Text1.Text(), automation::utf16(second.string()));
-  EXPECT_EQ(PresentationPath, automation::utf16(second.string()));
+  EXPECT_EQ(form->PresentationPath, automation::utf16(second.string()));
   boxes.prompts.clear();
   wait(*form, 6);
   ASSERT_TRUE(forms::Ended());
@@ -589,7 +574,7 @@ TEST_F(RealRunTest, ADropDuringTheWaitDoesNotRenameTheDocument) {
   EXPECT_EQ(documents(),
             (std::vector<std::string>{"first.ppt.Plexidune.doc", "second.ppt.Plexidune.doc"}));
   EXPECT_EQ(contentsOf(folder / "second.ppt.Plexidune.doc"), "second's own document");
-  EXPECT_EQ(OutputPath, automation::utf16(first.string()) + u".Plexidune.doc");
+  EXPECT_EQ(form->OutputPath, automation::utf16(first.string()) + u".Plexidune.doc");
 }
 
 // A second Start whose Open fails while the first presentation stays open: the run walks
@@ -642,7 +627,7 @@ TEST_F(RealRunTest, AFileNamedInGbkIsDroppedOpenedAndSavedUnderItsOwnName) {
                "file://" + QByteArray::fromStdString(ppt.string()).toPercentEncoding("/") + "\r\n");
   auto form = started();
   ASSERT_TRUE(for_tests::Drop(form->Text1, drop));
-  EXPECT_EQ(automation::pathBytes(PresentationPath), ppt.string());
+  EXPECT_EQ(automation::pathBytes(form->PresentationPath), ppt.string());
   form->Command1.RaiseClick();
   boxes.prompts.clear();
   wait(*form, 10);

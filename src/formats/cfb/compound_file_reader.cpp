@@ -66,12 +66,13 @@ bool CompoundFileReader::sameName(std::u16string_view a, std::u16string_view b) 
 Result<CompoundFileReader> CompoundFileReader::open(Bytes file) { return open(file, nullptr); }
 
 Result<CompoundFileReader> CompoundFileReader::open(SectorLoader& file) {
-  file.load(0, kHeaderSize);
+  PLEXIDUNE_TRY(file.load(0, kHeaderSize));
   return open(file.bytes(), &file);
 }
 
-void CompoundFileReader::need(std::size_t offset, std::size_t count) const {
-  if (loader_) loader_->load(offset, count);
+Status CompoundFileReader::need(std::size_t offset, std::size_t count) const {
+  if (loader_) return loader_->load(offset, count);
+  return Ok{};
 }
 
 Result<CompoundFileReader> CompoundFileReader::open(Bytes file, SectorLoader* loader) {
@@ -173,7 +174,7 @@ Result<std::vector<std::uint32_t>> CompoundFileReader::readFatSectorList(
     seen[difat] = true;
     ++visited;
     std::size_t base = (std::size_t{difat} + 1) << sectorShift_;
-    need(base, std::size_t{1} << sectorShift_);
+    PLEXIDUNE_TRY(need(base, std::size_t{1} << sectorShift_));
     for (std::size_t i = 0; i < perSector && fatSectors.size() < header.fatSectorCount; ++i) {
       std::uint32_t sector = readU32(file_, base + 4 * i);
       if (sector <= kMaxRegularSector) fatSectors.push_back(sector);
@@ -193,7 +194,7 @@ Status CompoundFileReader::readFat(const std::vector<std::uint32_t>& fatSectors)
       return damaged("FAT sector " + std::to_string(sector) + " lies past the end of the file");
     std::size_t base = (std::size_t{sector} + 1) << sectorShift_;
     std::size_t available = std::min(sectorSize, file_.size() - base) / 4;
-    need(base, available * 4);
+    PLEXIDUNE_TRY(need(base, available * 4));
     ByteCursor cursor(file_.subspan(base, available * 4));
     for (std::size_t j = 0; j < available; ++j) fat_[i * perFatSector + j] = *cursor.u32();
   }
@@ -303,7 +304,7 @@ Result<StreamBytes> CompoundFileReader::readChain(std::uint32_t start, std::uint
     std::size_t offset = (std::size_t{list[0]} + 1) << sectorShift_;
     std::size_t length = std::min<std::size_t>(
         {static_cast<std::size_t>(wanted), kept * sectorSize, file_.size() - offset});
-    need(offset, length);
+    PLEXIDUNE_TRY(need(offset, length));
     return StreamBytes::view(file_.subspan(offset, length));
   }
   std::vector<std::byte> out;
@@ -312,7 +313,7 @@ Result<StreamBytes> CompoundFileReader::readChain(std::uint32_t start, std::uint
     std::size_t offset = (std::size_t{list[i]} + 1) << sectorShift_;
     std::size_t length = std::min<std::size_t>(
         {sectorSize, file_.size() - offset, static_cast<std::size_t>(wanted) - out.size()});
-    need(offset, length);
+    PLEXIDUNE_TRY(need(offset, length));
     auto piece = file_.subspan(offset, length);
     out.insert(out.end(), piece.begin(), piece.end());
   }

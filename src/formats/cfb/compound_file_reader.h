@@ -113,8 +113,9 @@ class CompoundFileReader {
     std::uint32_t difatSectorCount = 0;
   };
   static Result<CompoundFileReader> open(Bytes file, SectorLoader* loader);
-  // Before the reader looks at bytes of the file: they are loaded when it is read lazily.
-  void need(std::size_t offset, std::size_t count) const;
+  // Before the reader looks at bytes of the file: they are loaded when it is read lazily,
+  // and a read the system refuses fails the step that needed them.
+  Status need(std::size_t offset, std::size_t count) const;
 
   // The steps of open, in order.
   static Result<Header> readHeader(Bytes file);

@@ -7,18 +7,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "formats/common/byte_cursor.h"
+#include "formats/common/result.h"
 
 namespace plexidune::formats::cfb {
 
 class SectorLoader {
  public:
   // Fills `into` with up to `count` bytes of the file from `offset` and says how many there
-  // were; fewer only where the file ends. It may throw, for a read the system refused.
+  // were; fewer only where the file ends. An error for a read the system refused.
   using ReadAt =
-      std::function<std::size_t(std::byte* into, std::size_t count, std::uint64_t offset)>;
+      std::function<Result<std::size_t>(std::byte* into, std::size_t count, std::uint64_t offset)>;
 
   // `size`: how many bytes of the file there are to read.
   SectorLoader(std::size_t size, ReadAt readAt);
@@ -31,8 +33,14 @@ class SectorLoader {
 
   // Makes [offset, offset + count) of the file, as far as it lies inside the file, readable
   // in bytes(). Bytes the file no longer holds (another program shortened it since its size
-  // was taken) read as zeros.
-  void load(std::size_t offset, std::size_t count);
+  // was taken) read as zeros. A read the system refused fails the load; its bytes read as
+  // zeros too, and the failure is kept (see failure), since a reader may go on past a part
+  // it cannot use.
+  Status load(std::size_t offset, std::size_t count);
+
+  // The first read the system refused, if any: the file's reading failed whatever the
+  // reader made of the bytes it got.
+  const std::optional<Error>& failure() const { return failure_; }
 
   // How many bytes were read from the file so far.
   std::size_t bytesRead() const { return read_; }
@@ -48,6 +56,7 @@ class SectorLoader {
   std::vector<bool> loaded_;  // per block
   ReadAt readAt_;
   std::size_t read_ = 0;
+  std::optional<Error> failure_;
 };
 
 }  // namespace plexidune::formats::cfb

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/common/byte_writer.h"
+#include "formats/common/utf8.h"
 
 namespace plexidune::formats::doc {
 namespace {
@@ -39,34 +40,6 @@ bool fitsWesternCodePage(std::u16string_view s) {
   return true;
 }
 
-// Unpaired surrogates become U+FFFD, so that the bytes are always valid UTF-8.
-std::string utf8(std::u16string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 Property codePage(std::uint16_t page) {
   Property p{1, {}};
   p.value.u32(kVtI2);
@@ -79,7 +52,7 @@ Property text(std::uint32_t id, std::u16string_view s, std::uint16_t page) {
   p.value.u32(kVtString);
   std::string bytes;
   if (page == kUtf8CodePage)
-    bytes = utf8(s);
+    bytes = formats::utf8(s);
   else
     for (char16_t c : s) bytes.push_back(static_cast<char>(c));
   p.value.u32(static_cast<std::uint32_t>(bytes.size() + 1));

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/text.h"
 
 namespace plexidune::powerpoint {
@@ -81,11 +83,24 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
     file.checkMappedReading();
     return read;
   }
+  // A read the system refuses reaches the reader as an error value, which stops the step
+  // that needed the bytes; the opening then fails for that read, in the words the file's
+  // reading gave it, whatever the reader made of the rest.
+  std::optional<automation::AutomationError> refusedRead;
   formats::cfb::SectorLoader loader(
-      total, [&file](std::byte* into, std::size_t count, std::uint64_t offset) {
-        return file.readAt(into, count, offset);
+      total,
+      [&](std::byte* into, std::size_t count,
+          std::uint64_t offset) -> formats::Result<std::size_t> {
+        try {
+          return file.readAt(into, count, offset);
+        } catch (const automation::AutomationError& failure) {
+          if (!refusedRead) refusedRead = failure;
+          return formats::fail(automation::utf8(failure.description()));
+        }
       });
-  return ppt::readPresentation(loader, options);
+  auto read = ppt::readPresentation(loader, options);
+  if (refusedRead) throw *refusedRead;
+  return read;
 }
 
 ppt::ReadOptions now() {

@@ -27,10 +27,11 @@ void makeMemberTables() {
 
 }  // namespace
 
-void registerWord() {
+void registerWord(std::shared_ptr<const SaveWaits> waits) {
   makeMemberTables();
-  automation::registerClass(u"Word.Application",
-                            [] { return automation::ObjectRef(std::make_shared<Application>()); });
+  automation::registerClass(u"Word.Application", [waits = std::move(waits)] {
+    return automation::ObjectRef(std::make_shared<Application>(waits));
+  });
 }
 
 }  // namespace plexidune::word

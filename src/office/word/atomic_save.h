@@ -33,8 +33,10 @@ struct HandedOverSave {
 };
 
 // What a host that saves many documents at once (the converter's batch) may take over of the
-// waiting for the disk, so that it overlaps with other work. Unset, a save waits for all of it
-// itself. Either way a save reports success only with the document whole under its name.
+// waiting for the disk, so that it overlaps with other work. The host hands it to the word
+// processor when it registers it (registerWord), and each save is given it. Unset, a save
+// waits for all of it itself. Either way a save reports success only with the document whole
+// under its name.
 struct SaveWaits {
   // Called instead of all the waiting once the document's bytes are whole. The host sees
   // the save as it is: on the POSIX systems an unnamed file, made without touching the
@@ -45,7 +47,6 @@ struct SaveWaits {
   // save returns at once. False: the save finishes itself.
   std::function<bool(const HandedOverSave& save)> finishLater;
 };
-inline SaveWaits saveWaits;
 
 #ifndef _WIN32  // only the POSIX save hands its waits over
 // Finishes saves handed over by finishLater, many at once: makes every document's bytes
@@ -59,9 +60,11 @@ std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOver
 void flushFolder(const std::filesystem::path& folder);
 #endif
 
-// Writes `bytes` to `target` (an absolute path). On failure nothing is left behind: the
-// temporary is removed, and a file already at `target` is untouched.
+// Writes `bytes` to `target` (an absolute path), leaving the waits for the disk to the
+// host where `waits` says so. On failure nothing is left behind: the temporary is removed,
+// and a file already at `target` is untouched.
 std::optional<SaveFailure> saveAtomically(const std::filesystem::path& target,
-                                          std::span<const std::byte> bytes);
+                                          std::span<const std::byte> bytes,
+                                          const SaveWaits& waits = {});
 
 }  // namespace plexidune::word

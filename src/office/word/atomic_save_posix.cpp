@@ -281,7 +281,7 @@ std::string linkablePath(int fd) { return "/proc/self/fd/" + std::to_string(fd);
 // over; a host that declines leaves it to be finished here.
 std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
                                        const std::optional<struct stat>& earlier,
-                                       std::span<const std::byte> bytes) {
+                                       std::span<const std::byte> bytes, const SaveWaits& waits) {
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) {
     const int error = errno;
@@ -293,7 +293,7 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   pauseForTests();
   const HandedOverSave save{{}, target, fd};
-  if (saveWaits.finishLater(save)) {
+  if (waits.finishLater(save)) {
     ::close(fd);
     return std::nullopt;
   }
@@ -303,7 +303,8 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
 }  // namespace
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
-                                          std::span<const std::byte> bytes) {
+                                          std::span<const std::byte> bytes,
+                                          const SaveWaits& waits) {
   struct stat info {};
   if (target.empty() || !target.has_filename()) {
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -338,9 +339,9 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   removeLeftovers(target);
 
-  if (saveWaits.finishLater && unnamedFilesCanBeNamed()) {
+  if (waits.finishLater && unnamedFilesCanBeNamed()) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) return saveUnnamed(fd, target, earlier, bytes);
+    if (fd >= 0) return saveUnnamed(fd, target, earlier, bytes, waits);
     // A system or a disk that makes no unnamed files: a named temporary, then.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
       return failure(errno, "creating the file", folder);
@@ -371,7 +372,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   };
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
-  if (saveWaits.finishLater) {
+  if (waits.finishLater) {
     // The bytes reach the disk with those of other saves, in the host's time.
     if (::close(fd) != 0) {
       fd = -1;
@@ -382,7 +383,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     if (removedBySignal) return interrupted;
     // Handed over before the guard goes: a signal in between removes a temporary that the
     // host then finds missing, and reports that save failed.
-    if (saveWaits.finishLater(HandedOverSave{temporary, target})) {
+    if (waits.finishLater(HandedOverSave{temporary, target})) {
       guard.reset();
       return std::nullopt;
     }

@@ -83,7 +83,7 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
 }  // namespace
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
-                                          std::span<const std::byte> bytes) {
+                                          std::span<const std::byte> bytes, const SaveWaits&) {
   if (target.empty() || !target.has_filename()) {
     DWORD attributes =
         target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());

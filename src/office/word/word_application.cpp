@@ -88,6 +88,11 @@ void Application::removeDocument(const Document& document) {
   if (active_.get() == &document) active_ = documents_.empty() ? nullptr : documents_.back();
 }
 
+const SaveWaits& Application::saveWaits() const {
+  static const SaveWaits none;
+  return saveWaits_ ? *saveWaits_ : none;
+}
+
 const formats::doc::Document& Application::activeDocumentModel() const {
   return activeDocument()->model();
 }

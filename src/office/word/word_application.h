@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/doc/document.h"
+#include "office/word/atomic_save.h"
 #include "platform/automation/member_table.h"
 
 namespace plexidune::word {
@@ -15,6 +16,11 @@ class Document;
 class Application : public automation::Dispatch<Application>,
                     public std::enable_shared_from_this<Application> {
  public:
+  // `waits`: what the host that made it takes over of its saves' waits for the disk; the
+  // host may change them between runs. None: every save waits for itself.
+  explicit Application(std::shared_ptr<const SaveWaits> waits = nullptr)
+      : saveWaits_(std::move(waits)) {}
+
   static const automation::MemberTable<Application>& members();
   std::u16string className() const override { return u"Application"; }
   // After Quit every call fails, as calls to a server that has ended do.
@@ -37,9 +43,13 @@ class Application : public automation::Dispatch<Application>,
   // The model behind ActiveDocument, for the program's own checks and tests.
   const formats::doc::Document& activeDocumentModel() const;
 
+  // What its documents' saves leave to the host.
+  const SaveWaits& saveWaits() const;
+
  private:
   void quit();
 
+  std::shared_ptr<const SaveWaits> saveWaits_;
   std::vector<std::shared_ptr<Document>> documents_;
   std::shared_ptr<Document> active_;
   int documentsMade_ = 0;

@@ -9,7 +9,6 @@
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
-#include "office/word/save_location.h"
 #include "office/word/word_application.h"
 #include "office/word/word_errors.h"
 #include "platform/clipboard/clipboard.h"
@@ -166,7 +165,6 @@ void Document::saveAs(std::u16string_view fileName) {
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
   target = target.lexically_normal();
-  if (saveLocation) target = saveLocation(target);
 
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
@@ -176,7 +174,9 @@ void Document::saveAs(std::u16string_view fileName) {
     throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
                      bytes.error().message);
 
-  if (auto failure = saveAtomically(target, *bytes))
+  const auto application = application_.lock();
+  if (auto failure =
+          saveAtomically(target, *bytes, application ? application->saveWaits() : SaveWaits{}))
     throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
                      failure->reason);
   fullName_ = automation::fromPath(target);

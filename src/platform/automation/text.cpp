@@ -1,10 +1,16 @@
-// UTF-8 <-> UTF-16 conversion and case-insensitive name comparison.
+// UTF-8 <-> UTF-16 conversion (the encoding is the formats layer's one encoder) and
+// case-insensitive name comparison.
 #include "platform/automation/text.h"
 
 #include <cstdint>
 #include <utility>
 
+#include "formats/common/utf8.h"
+
 namespace plexidune::automation {
+
+using formats::appendUtf8;
+using formats::codePointAt;
 
 namespace {
 
@@ -43,37 +49,8 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // A byte that is not UTF-8, as a file name carries it through UTF-16.
 bool isEscapedByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
-
-// The code point at in[i], pairing surrogates, and how many units it takes; a lone
-// surrogate comes back as itself.
-std::pair<char32_t, std::size_t> codePointAt(std::u16string_view in, std::size_t i) {
-  const char32_t c = in[i];
-  if (isHighSurrogate(c) && i + 1 < in.size() && isLowSurrogate(in[i + 1]))
-    return {0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00), 2};
-  return {c, 1};
-}
 
 }  // namespace
 
@@ -88,16 +65,7 @@ std::u16string utf16(std::string_view in) {
   return out;
 }
 
-std::string utf8(std::u16string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    auto [cp, len] = codePointAt(in, i);
-    appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
-    i += len;
-  }
-  return out;
-}
+std::string utf8(std::u16string_view in) { return formats::utf8(in); }
 
 std::u16string pathUtf16(std::string_view in) {
   std::u16string out;

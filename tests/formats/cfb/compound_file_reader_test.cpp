@@ -244,6 +244,42 @@ TEST(CompoundFileReader, AFileThatShrinksWhileReadGivesZerosWhereItEnded) {
   EXPECT_NE(expected[100000], std::byte{0});
 }
 
+// A read the system refuses is an error value, not a throw: at the header it fails the
+// opening, later it fails the stream that needed the bytes, and the loader keeps it for the
+// caller, who may have read on.
+TEST(CompoundFileReader, AReadTheSystemRefusesFailsTheStepThatNeededIt) {
+  CompoundFileBuilder builder(3);
+  builder.addStream(0, u"Data", pattern(200000, 2));
+  auto file = builder.build();
+  std::uint64_t refusedFrom = 0;  // reads reaching this offset fail
+  const auto readAt = [&](std::byte* into, std::size_t count,
+                          std::uint64_t at) -> formats::Result<std::size_t> {
+    if (at + count > refusedFrom) return formats::fail("input/output error");
+    const std::size_t n = std::min<std::size_t>(count, file.size() - at);
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), n, into);
+    return n;
+  };
+
+  refusedFrom = 0;
+  SectorLoader atOnce(file.size(), readAt);
+  auto none = CompoundFileReader::open(atOnce);
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error().message, "input/output error");
+  ASSERT_TRUE(atOnce.failure());
+
+  refusedFrom = UINT64_MAX;
+  SectorLoader later(file.size(), readAt);
+  auto reader = CompoundFileReader::open(later);
+  ASSERT_TRUE(reader.ok()) << reader.error().message;
+  EXPECT_FALSE(later.failure());
+  refusedFrom = 0;
+  auto stream = reader->read(*reader->find(0, u"Data"));
+  ASSERT_FALSE(stream.ok());
+  EXPECT_EQ(stream.error().message, "input/output error");
+  ASSERT_TRUE(later.failure());
+  EXPECT_EQ(later.failure()->message, "input/output error");
+}
+
 TEST(CompoundFileReader, ReportsACycleInASectorChain) {
   CompoundFileBuilder builder;
   auto id = builder.addStream(0, u"Data", pattern(20000, 7));

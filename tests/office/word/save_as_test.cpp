@@ -336,19 +336,20 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   writeFile(earlier, "earlier");
   fs::permissions(earlier, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   std::vector<word::HandedOverSave> handed;
-  word::saveWaits.finishLater = [&](const word::HandedOverSave& save) {
+  word::SaveWaits waits;
+  waits.finishLater = [&](const word::HandedOverSave& save) {
     handed.push_back(save);
     handed.back().file = ::dup(save.file);
     return true;
   };
-  const auto save = [](const fs::path& target, const std::string& text) {
+  const auto save = [&waits](const fs::path& target, const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
-    return word::saveAtomically(target, {bytes, text.size()});
+    return word::saveAtomically(target, {bytes, text.size()}, waits);
   };
   const std::vector<fs::path> targets = {folder.path() / "a.doc", folder.path() / "b.doc",
                                          other / "c.doc", earlier, folder.path() / "taken.doc"};
   for (const auto& target : targets) EXPECT_FALSE(save(target, target.stem().string()));
-  word::saveWaits.finishLater = nullptr;
+  waits.finishLater = nullptr;
   ASSERT_EQ(handed.size(), targets.size());
   for (const auto& h : handed) {
     EXPECT_GE(h.file, 0);
@@ -375,14 +376,14 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   // Alone, a save is finished the same way; a host that cannot take a save over leaves it
   // to finish by itself.
   handed.clear();
-  word::saveWaits.finishLater = [&](const word::HandedOverSave& save) {
+  waits.finishLater = [&](const word::HandedOverSave& save) {
     handed.push_back(save);
     handed.back().file = ::dup(save.file);
     return handed.size() == 1;
   };
   EXPECT_FALSE(save(folder.path() / "a.doc", "again"));
   EXPECT_FALSE(save(folder.path() / "b.doc", "by itself"));
-  word::saveWaits.finishLater = nullptr;
+  waits.finishLater = nullptr;
   EXPECT_EQ(contentsOf(folder.path() / "b.doc"), "by itself");
   ASSERT_EQ(handed.size(), 2u);
   ::close(handed[1].file);
@@ -390,6 +391,42 @@ TEST(SaveAs, SavesHandedOverAreFinishedTogetherEachOnItsOwn) {
   EXPECT_EQ(contentsOf(folder.path() / "a.doc"), "again");
   EXPECT_EQ(folder.entries(), (std::set<std::string>{"a.doc", "b.doc", "earlier.doc", "other",
                                                      "other/c.doc", "taken.doc"}));
+}
+
+// The host says what it takes over of the saves when it registers the word processor, and
+// may change it between runs: each SaveAs asks the waits as they stand then, and an
+// application registered without any finishes its own saves.
+TEST(SaveAs, TheWaitsAreTheOnesTheHostRegisteredTheWordProcessorWith) {
+  TemporaryFolder folder;
+  std::vector<word::HandedOverSave> handed;
+  const auto waits = std::make_shared<word::SaveWaits>();
+  word::registerWord(waits);
+  const auto saveAs = [&](const fs::path& target) {
+    auto app = automation::CreateObject(u"Word.Application");
+    call(app, u"Documents.Add");
+    call(app, u"Selection.TypeText", {byValue(u"Text")});
+    call(app, u"ActiveDocument.SaveAs", {byValue(u16(target)).named(u"FileName")});
+  };
+  saveAs(folder.path() / "alone.doc");
+  EXPECT_TRUE(handed.empty());
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "alone.doc"));
+
+  waits->finishLater = [&](const word::HandedOverSave& save) {
+    handed.push_back(save);
+    if (save.file >= 0) handed.back().file = ::dup(save.file);
+    return true;
+  };
+  saveAs(folder.path() / "handed.doc");
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].target, folder.path() / "handed.doc");
+  EXPECT_FALSE(fs::exists(folder.path() / "handed.doc")) << "the host finishes it";
+  EXPECT_FALSE(word::finishSaves(handed)[0]);
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "handed.doc"));
+
+  word::registerWord();
+  saveAs(folder.path() / "again.doc");
+  EXPECT_EQ(handed.size(), 1u) << "registered without waits, a save finishes itself";
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "again.doc"));
 }
 
 // Where the system makes no unnamed files, the saves handed over are named temporaries: each
