@@ -9,7 +9,9 @@
 #
 # CONVERTER defaults to build/plexidune-convert, FOLDER to ../shared/corpus/ppt. Each deck is
 # converted from a copy at the same place every time (the trace names the paths), so that the
-# recordings of two builds can be compared line by line.
+# recordings of two builds can be compared line by line. A date field that shows the time of
+# the run (--all-text types the master's fields) differs between recordings made at
+# different times, and only there.
 set -eu
 out=${1:?usage: scripts/trace-corpus.sh OUT [CONVERTER [FOLDER]]}
 root=$(cd "$(dirname "$0")/.." && pwd)
