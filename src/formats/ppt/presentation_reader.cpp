@@ -185,7 +185,7 @@ class Reader {
   // What the slide shows of its master: the master's shapes in the slide's context.
   void readMaster(std::uint32_t masterId, const HeadersFooters& slideSettings, int slideNumber,
                   Slide& slide);
-  SlideFooters slideFooters(const HeadersFooters& settings, int slideNumber) const;
+  SlideFooters slideFooters(const HeadersFooters& settings, int slideNumber, bool titleSlide) const;
   void readNotes(std::uint32_t notesId, int slideNumber, Slide& slide);
   // A page's shapes; its fields show its own header and footer settings where it has them.
   std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
@@ -196,6 +196,10 @@ class Reader {
   Bytes document_;
   const PersistDirectory& directory_;
   ReadOptions options_;
+  // Set when title slides show no date, footer or slide number (DocumentAtom).
+  bool omitOnTitleSlide_ = false;
+  // The language of texts that name none (the Environment's TextSIExceptionAtom).
+  std::uint16_t language_ = kUnitedStatesEnglish;
   HeadersFooters slideHeadersFooters_;
   HeadersFooters notesHeadersFooters_;
   std::unordered_map<std::uint32_t, SlideListEntry> notesById_;
@@ -223,6 +227,15 @@ Result<Presentation> Reader::read() {
       ByteCursor cursor(record->body);
       cursor.skip(32);  // slide and notes sizes, zoom, master references
       if (auto first = cursor.u16()) firstSlideNumber = *first;
+      cursor.skip(3);  // slide size type, fonts saved with the file
+      omitOnTitleSlide_ = cursor.u8().value_or(0) != 0;
+    } else if (record->type == rt::Environment) {
+      RecordReader environment(record->body);
+      while (auto child = environment.next()) {
+        if (child->type != rt::TextSIExceptionAtom) continue;
+        ByteCursor exception(child->body);
+        if (auto language = exceptionLanguage(exception)) language_ = language;
+      }
     } else if (record->type == rt::HeadersFooters) {
       if (record->instance == 3) slideHeadersFooters_ = readHeadersFooters(record->body);
       if (record->instance == 4) notesHeadersFooters_ = readHeadersFooters(record->body);
@@ -251,13 +264,16 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   if (!container) return slide;
 
   std::uint32_t notesId = 0, masterId = 0;
+  bool titleSlide = false;
   PageRecords page;
   RecordReader reader(container->body);
   while (auto record = reader.next()) {
     if (page.take(*record)) continue;
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
-      cursor.skip(12);  // layout
+      constexpr std::uint32_t kTitleSlideLayout = 0;
+      titleSlide = cursor.u32() == kTitleSlideLayout;
+      cursor.skip(8);  // the layout's placeholders
       masterId = cursor.u32().value_or(0);
       notesId = cursor.u32().value_or(0);
       constexpr std::uint16_t kFollowsMasterObjects = 0x0001;
@@ -273,17 +289,23 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   slide.shapes = readPageDrawing(page, entry.texts, slideNumber, slideHeadersFooters_);
   const HeadersFooters& settings =
       page.headersFooters ? *page.headersFooters : slideHeadersFooters_;
-  slide.footers = slideFooters(settings, slideNumber);
+  slide.footers = slideFooters(settings, slideNumber, titleSlide);
   if (masterId != 0) readMaster(masterId, settings, slideNumber, slide);
   if (notesId != 0) readNotes(notesId, slideNumber, slide);
   return slide;
 }
 
-SlideFooters Reader::slideFooters(const HeadersFooters& settings, int slideNumber) const {
+SlideFooters Reader::slideFooters(const HeadersFooters& settings, int slideNumber,
+                                  bool titleSlide) const {
   SlideFooters footers;
+  // A title slide hides all three when the presentation says so, whatever its own settings.
+  if (titleSlide && omitOnTitleSlide_) {
+    footers.footer = settings.footer;
+    return footers;
+  }
   footers.dateVisible = settings.hasDate;
   if (settings.hasDate) {
-    FieldValues fields{slideNumber, &settings, options_, nullptr};
+    FieldValues fields{slideNumber, &settings, options_, nullptr, language_};
     footers.date =
         settings.hasUserDate && !settings.hasTodayDate ? settings.userDate : dateFieldText(fields);
   }
@@ -343,6 +365,7 @@ std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
   context.fields.headersFooters =
       page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
+  context.fields.language = language_;
   context.fields.budget = extras ? &extrasBudget_ : &budget_;
   context.groupBudget = &extrasBudget_;
   return readDrawing(page.drawing->body, context);

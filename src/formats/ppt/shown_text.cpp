@@ -18,13 +18,14 @@ std::u16string number(int value) {
 
 }  // namespace
 
-std::u16string dateFieldText(const FieldValues& values) {
+std::u16string dateFieldText(const FieldValues& values, std::uint16_t language) {
   const HeadersFooters* hf = values.headersFooters;
   if (hf && hf->hasUserDate && !hf->hasTodayDate) {
     if (values.budget && !values.budget->take(hf->userDate.size())) return {};
     return hf->userDate;
   }
-  return formatDateTime(hf ? hf->dateFormat : 0, values.now);
+  return formatDateTime(hf ? hf->dateFormat : 0, values.now,
+                        language != 0 ? language : values.language);
 }
 
 std::u16string showText(const TextBlock& block, const FieldValues& values) {
@@ -42,6 +43,7 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
   text.reserve(stored.size());
   std::size_t copied = 0;
   const HeadersFooters* hf = values.headersFooters;
+  const std::uint16_t language = block.language != 0 ? block.language : values.language;
   for (const TextField& field : fields) {
     if (field.position < 0) continue;
     auto position = static_cast<std::size_t>(field.position);
@@ -54,10 +56,10 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
         shown = generated = number(values.slideNumber);
         break;
       case TextField::Kind::DateTime:
-        shown = generated = formatDateTime(field.format, values.now);
+        shown = generated = formatDateTime(field.format, values.now, language);
         break;
       case TextField::Kind::GenericDate:
-        shown = generated = dateFieldText(values);
+        shown = generated = dateFieldText(values, language);
         break;
       case TextField::Kind::Header:
         if (hf) shown = hf->header;

@@ -36,6 +36,14 @@ void appendText(const Record& atom, std::u16string& out) {
   }
 }
 
+std::uint16_t exceptionLanguage(ByteCursor& exception) {
+  constexpr std::uint32_t kHasSpelling = 0x1, kHasLanguage = 0x2;
+  const std::uint32_t masks = exception.u32().value_or(0);
+  if (!(masks & kHasLanguage)) return 0;
+  if (masks & kHasSpelling) exception.skip(2);
+  return exception.u16().value_or(0);
+}
+
 TextBlock& TextBlockCollector::current() {
   if (blocks_.empty()) blocks_.emplace_back();
   return blocks_.back();
@@ -57,6 +65,13 @@ void TextBlockCollector::add(const Record& record) {
     case rt::TextCharsAtom:
     case rt::TextBytesAtom:
       appendText(record, current().stored);
+      break;
+    case rt::TextSpecInfoAtom:
+      if (current().language == 0) {
+        ByteCursor cursor(record.body);
+        cursor.skip(4);  // the run's length
+        current().language = exceptionLanguage(cursor);
+      }
       break;
     case rt::SlideNumberMCAtom:
       addField(TextField::Kind::SlideNumber);

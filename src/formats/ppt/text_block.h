@@ -20,7 +20,13 @@ struct TextField {
 struct TextBlock {
   std::u16string stored;  // as stored, trailing paragraph mark and all
   std::vector<TextField> fields;
+  // The Windows language id of the text's first run, as its TextSpecInfoAtom says; 0 when
+  // it says none. The text's date fields are spelled in it.
+  std::uint16_t language = 0;
 };
+
+// The language id a TextSIException gives, 0 when it gives none.
+std::uint16_t exceptionLanguage(ByteCursor& exception);
 
 // Gathers text blocks from a run of sibling records: each TextHeaderAtom opens a block,
 // the character and metacharacter atoms after it belong to it.

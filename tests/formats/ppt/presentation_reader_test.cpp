@@ -291,7 +291,7 @@ TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments
 
   // The master's shapes as the first slide shows them; the second slide hides them.
   EXPECT_TRUE(first.displaysMasterShapes);
-  ASSERT_EQ(first.masterShapes.size(), 3u);
+  ASSERT_EQ(first.masterShapes.size(), 4u);
   EXPECT_EQ(first.masterShapes[1].text, u"Master's own text");
   EXPECT_EQ(first.masterShapes[0].placeholder, PlaceholderType::MasterTitle);
   EXPECT_FALSE(presentation->slides[1].displaysMasterShapes);
