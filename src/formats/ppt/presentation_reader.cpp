@@ -38,12 +38,12 @@ struct SlideListEntry {
   std::vector<TextBlock> texts;
 };
 
-std::vector<SlideListEntry> readSlideList(Bytes list) {
+std::vector<SlideListEntry> readSlideList(Bytes list, const std::vector<SymbolFont>& fonts) {
   std::vector<SlideListEntry> entries;
-  TextBlockCollector collector;
+  TextBlockCollector collector(&fonts);
   auto finish = [&] {
     if (!entries.empty()) entries.back().texts = std::move(collector.blocks());
-    collector = TextBlockCollector();
+    collector = TextBlockCollector(&fonts);
   };
   // One broken record need not hide the slides listed after it.
   forEachRecordResynchronising(list, 0x0000, rt::SlidePersistAtom, rt::SlidePersistAtom,
@@ -200,6 +200,8 @@ class Reader {
   bool omitOnTitleSlide_ = false;
   // The language of texts that name none (the Environment's TextSIExceptionAtom).
   std::uint16_t language_ = kUnitedStatesEnglish;
+  // The presentation's fonts (its FontCollection) as far as symbols go.
+  std::vector<SymbolFont> fonts_;
   HeadersFooters slideHeadersFooters_;
   HeadersFooters notesHeadersFooters_;
   std::unordered_map<std::uint32_t, SlideListEntry> notesById_;
@@ -232,6 +234,20 @@ Result<Presentation> Reader::read() {
     } else if (record->type == rt::Environment) {
       RecordReader environment(record->body);
       while (auto child = environment.next()) {
+        if (child->type == rt::FontCollection) {
+          RecordReader collection(child->body);
+          while (auto font = collection.next()) {
+            if (font->type != rt::FontEntityAtom) continue;
+            std::u16string face;
+            ByteCursor name(font->body);
+            for (int i = 0; i < 32; ++i) {
+              const auto unit = name.u16();
+              if (!unit || *unit == 0) break;
+              face.push_back(static_cast<char16_t>(*unit));
+            }
+            fonts_.push_back(symbolFontNamed(face));
+          }
+        }
         if (child->type != rt::TextSIExceptionAtom) continue;
         ByteCursor exception(child->body);
         if (auto language = exceptionLanguage(exception)) language_ = language;
@@ -240,12 +256,12 @@ Result<Presentation> Reader::read() {
       if (record->instance == 3) slideHeadersFooters_ = readHeadersFooters(record->body);
       if (record->instance == 4) notesHeadersFooters_ = readHeadersFooters(record->body);
     } else if (record->type == rt::SlideListWithText) {
-      if (record->instance == 0) slides = readSlideList(record->body);
+      if (record->instance == 0) slides = readSlideList(record->body, fonts_);
       if (record->instance == 1)
-        for (auto& entry : readSlideList(record->body))
+        for (auto& entry : readSlideList(record->body, fonts_))
           mastersById_.emplace(entry.slideId, std::move(entry));
       if (record->instance == 2)
-        for (auto& entry : readSlideList(record->body))
+        for (auto& entry : readSlideList(record->body, fonts_))
           notesById_.emplace(entry.slideId, std::move(entry));
     }
   }
@@ -366,6 +382,7 @@ std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
       page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
   context.fields.language = language_;
+  context.fields.fonts = &fonts_;
   context.fields.budget = extras ? &extrasBudget_ : &budget_;
   context.groupBudget = &extrasBudget_;
   return readDrawing(page.drawing->body, context);

@@ -16,6 +16,37 @@ std::u16string number(int value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
+// The stored text with each symbol that has a Unicode character replaced by that character,
+// one for one, so that the fields keep their positions. A symbol is a private-use character
+// in a run whose symbol font (or else font) is a symbol font, or a character of one byte in
+// a run whose font is one: the font draws its own symbol for that byte.
+std::u16string withUnicodeSymbols(std::u16string stored, const std::vector<SymbolRun>& runs,
+                                  const std::vector<SymbolFont>* fonts) {
+  if (!fonts) return stored;
+  auto symbolFont = [&](std::int32_t font) {
+    return font >= 0 && static_cast<std::size_t>(font) < fonts->size()
+               ? (*fonts)[static_cast<std::size_t>(font)]
+               : SymbolFont::None;
+  };
+  std::size_t start = 0;
+  for (const SymbolRun& run : runs) {
+    const std::size_t end = std::min(stored.size(), start + run.length);
+    const SymbolFont font = symbolFont(run.font);
+    const SymbolFont privateUse = run.symbolFont >= 0 ? symbolFont(run.symbolFont) : font;
+    for (std::size_t i = start; i < end; ++i) {
+      const char16_t c = stored[i];
+      char16_t unicode = 0;
+      if (c >= 0xF020 && c <= 0xF0FF)
+        unicode = unicodeForSymbol(privateUse, c);
+      else if (c >= 0x20 && c <= 0xFF && font != SymbolFont::None)
+        unicode = unicodeForSymbol(font, static_cast<char16_t>(0xF000 + c));
+      if (unicode) stored[i] = unicode;
+    }
+    start = end;
+  }
+  return stored;
+}
+
 }  // namespace
 
 std::u16string dateFieldText(const FieldValues& values, std::uint16_t language) {
@@ -32,6 +63,12 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
   // The last paragraph's mark is implied, not stored (the paragraph runs cover one character
   // more than the text): a stored '\r' at the end begins an empty last paragraph, which the
   // text keeps, as PowerPoint's TextRange does.
+  if (!block.symbolRuns.empty()) {
+    TextBlock mapped = block;
+    mapped.stored = withUnicodeSymbols(std::move(mapped.stored), block.symbolRuns, values.fonts);
+    mapped.symbolRuns.clear();
+    return showText(mapped, values);
+  }
   std::u16string_view stored = block.stored;
   if (block.fields.empty()) return std::u16string(stored);
 
@@ -78,7 +115,7 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
 }
 
 std::u16string showText(TextBlock&& block, const FieldValues& values) {
-  if (block.fields.empty()) return std::move(block.stored);
+  if (block.fields.empty() && block.symbolRuns.empty()) return std::move(block.stored);
   return showText(static_cast<const TextBlock&>(block), values);
 }
 

@@ -7,6 +7,7 @@
 #include "formats/ppt/date_time_format.h"
 #include "formats/ppt/headers_footers.h"
 #include "formats/ppt/presentation_reader.h"
+#include "formats/ppt/symbol_fonts.h"
 #include "formats/ppt/text_block.h"
 
 namespace plexidune::formats::ppt {
@@ -38,6 +39,8 @@ struct FieldValues {
   TextBudget* budget = nullptr;  // null: no limit
   // The presentation's language, for date fields in texts that name none.
   std::uint16_t language = kUnitedStatesEnglish;
+  // The presentation's fonts by index, as symbol fonts; null or short: none is one.
+  const std::vector<SymbolFont>* fonts = nullptr;
 };
 
 // The date the header and footer settings show, in `language` (0: the presentation's).

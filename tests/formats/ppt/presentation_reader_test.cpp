@@ -9,6 +9,7 @@
 
 #include "ppt/all_text_deck.h"
 #include "ppt/presentation_builder.h"
+#include "ppt/symbol_deck.h"
 
 namespace plexidune::formats::ppt {
 namespace {
@@ -306,6 +307,14 @@ TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments
   EXPECT_EQ(first.comments[0].authorInitials, u"A");
   EXPECT_EQ(first.comments[0].text, u"Check this figure");
   EXPECT_TRUE(presentation->slides[1].comments.empty());
+}
+
+TEST(PresentationReader, GivesSymbolsTheirUnicodeCharactersByTheirRunsFonts) {
+  auto presentation = read(symbolDeck());
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  ASSERT_EQ(presentation->slides.size(), 1u);
+  ASSERT_EQ(presentation->slides[0].shapes.size(), 1u);
+  EXPECT_EQ(presentation->slides[0].shapes[0].text, kSymbolDeckShown);
 }
 
 TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
