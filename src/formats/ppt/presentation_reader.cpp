@@ -122,6 +122,31 @@ std::vector<Comment> readComments(Bytes progTags) {
   return comments;
 }
 
+// What the presentation's Environment says of all its texts: its fonts, as far as symbols go,
+// and the language of texts that name none (its TextSIExceptionAtom).
+void readEnvironment(Bytes environment, std::vector<SymbolFont>& fonts, std::uint16_t& language) {
+  RecordReader children(environment);
+  while (auto child = children.next()) {
+    if (child->type == rt::FontCollection) {
+      RecordReader collection(child->body);
+      while (auto font = collection.next()) {
+        if (font->type != rt::FontEntityAtom) continue;
+        std::u16string face;
+        ByteCursor name(font->body);
+        for (int i = 0; i < 32; ++i) {  // a face name of at most 32 units, NUL-terminated
+          const auto unit = name.u16();
+          if (!unit || *unit == 0) break;
+          face.push_back(static_cast<char16_t>(*unit));
+        }
+        fonts.push_back(symbolFontNamed(face));
+      }
+    } else if (child->type == rt::TextSIExceptionAtom) {
+      ByteCursor exception(child->body);
+      if (auto found = exceptionLanguage(exception)) language = found;
+    }
+  }
+}
+
 struct CurrentUser {
   std::uint32_t token = 0;
   std::uint32_t currentEditOffset = 0;
@@ -232,26 +257,7 @@ Result<Presentation> Reader::read() {
       cursor.skip(3);  // slide size type, fonts saved with the file
       omitOnTitleSlide_ = cursor.u8().value_or(0) != 0;
     } else if (record->type == rt::Environment) {
-      RecordReader environment(record->body);
-      while (auto child = environment.next()) {
-        if (child->type == rt::FontCollection) {
-          RecordReader collection(child->body);
-          while (auto font = collection.next()) {
-            if (font->type != rt::FontEntityAtom) continue;
-            std::u16string face;
-            ByteCursor name(font->body);
-            for (int i = 0; i < 32; ++i) {
-              const auto unit = name.u16();
-              if (!unit || *unit == 0) break;
-              face.push_back(static_cast<char16_t>(*unit));
-            }
-            fonts_.push_back(symbolFontNamed(face));
-          }
-        }
-        if (child->type != rt::TextSIExceptionAtom) continue;
-        ByteCursor exception(child->body);
-        if (auto language = exceptionLanguage(exception)) language_ = language;
-      }
+      readEnvironment(record->body, fonts_, language_);
     } else if (record->type == rt::HeadersFooters) {
       if (record->instance == 3) slideHeadersFooters_ = readHeadersFooters(record->body);
       if (record->instance == 4) notesHeadersFooters_ = readHeadersFooters(record->body);
@@ -288,8 +294,8 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
       constexpr std::uint32_t kTitleSlideLayout = 0;
-      titleSlide = cursor.u32() == kTitleSlideLayout;
-      cursor.skip(8);  // the layout's placeholders
+      titleSlide = ByteCursor(record->body).u32() == kTitleSlideLayout;
+      cursor.skip(12);  // layout
       masterId = cursor.u32().value_or(0);
       notesId = cursor.u32().value_or(0);
       constexpr std::uint16_t kFollowsMasterObjects = 0x0001;
