@@ -22,9 +22,10 @@ class SymbolFonts : public ConverterTest {};
 
 TEST_F(SymbolFonts, WritesTheCharactersTheSymbolsShow) {
   if (!have("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-  // "Change Δ = √επ ✓" and the Wingdings book, which keeps its private-use code point.
+  // "Change Δ = √επ ✓📖", the Wingdings candle, which keeps its private-use code point, and
+  // the slide number.
   const std::string shown =
-      "Change \xCE\x94 = \xE2\x88\x9A\xCE\xB5\xCF\x80 \xE2\x9C\x93\xEF\x80\xA6";
+      "Change \xCE\x94 = \xE2\x88\x9A\xCE\xB5\xCF\x80 \xE2\x9C\x93\xF0\x9F\x93\x96\xEF\x80\xA7 1";
   for (const char* options : {"", "--all-text"}) {
     SCOPED_TRACE(options);
     const fs::path ppt = dir_ / "symbols.ppt";

@@ -16,35 +16,60 @@ std::u16string number(int value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// The stored text with each symbol that has a Unicode character replaced by that character,
-// one for one, so that the fields keep their positions. A symbol is a private-use character
-// in a run whose symbol font (or else font) is a symbol font, or a character of one byte in
-// a run whose font is one: the font draws its own symbol for that byte.
-std::u16string withUnicodeSymbols(std::u16string stored, const std::vector<SymbolRun>& runs,
-                                  const std::vector<SymbolFont>* fonts) {
-  if (!fonts) return stored;
+// The block with each symbol that has a Unicode character replaced by that character, and
+// its fields moved past the second halves of the characters beyond the Basic Multilingual
+// Plane. A symbol is a private-use character in a run whose symbol font (or else font) is a
+// symbol font, or a character of one byte in a run whose font is one: the font draws its own
+// symbol for that byte.
+TextBlock withUnicodeSymbols(const TextBlock& block, const std::vector<SymbolFont>* fonts) {
+  TextBlock mapped;
+  mapped.fields = block.fields;
+  mapped.language = block.language;
+  if (!fonts) {
+    mapped.stored = block.stored;
+    return mapped;
+  }
+  const std::u16string& stored = block.stored;
+  std::u16string& out = mapped.stored;
+  out.reserve(stored.size());
+  std::vector<std::size_t> widened;  // stored positions of the characters that take two units
   auto symbolFont = [&](std::int32_t font) {
     return font >= 0 && static_cast<std::size_t>(font) < fonts->size()
                ? (*fonts)[static_cast<std::size_t>(font)]
                : SymbolFont::None;
   };
   std::size_t start = 0;
-  for (const SymbolRun& run : runs) {
+  for (const SymbolRun& run : block.symbolRuns) {
     const std::size_t end = std::min(stored.size(), start + run.length);
     const SymbolFont font = symbolFont(run.font);
     const SymbolFont privateUse = run.symbolFont >= 0 ? symbolFont(run.symbolFont) : font;
     for (std::size_t i = start; i < end; ++i) {
       const char16_t c = stored[i];
-      char16_t unicode = 0;
+      char32_t unicode = 0;
       if (c >= 0xF020 && c <= 0xF0FF)
         unicode = unicodeForSymbol(privateUse, c);
       else if (c >= 0x20 && c <= 0xFF && font != SymbolFont::None)
         unicode = unicodeForSymbol(font, static_cast<char16_t>(0xF000 + c));
-      if (unicode) stored[i] = unicode;
+      if (unicode >= 0x10000) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((unicode - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((unicode - 0x10000) & 0x3FF)));
+        widened.push_back(i);
+      } else {
+        out.push_back(unicode ? static_cast<char16_t>(unicode) : c);
+      }
     }
     start = end;
   }
-  return stored;
+  out.append(stored, std::min(start, stored.size()));
+  if (!widened.empty())
+    for (TextField& field : mapped.fields) {
+      if (field.position < 0) continue;
+      const auto before = std::lower_bound(widened.begin(), widened.end(),
+                                           static_cast<std::size_t>(field.position)) -
+                          widened.begin();
+      field.position += static_cast<std::int32_t>(before);
+    }
+  return mapped;
 }
 
 }  // namespace
@@ -63,12 +88,7 @@ std::u16string showText(const TextBlock& block, const FieldValues& values) {
   // The last paragraph's mark is implied, not stored (the paragraph runs cover one character
   // more than the text): a stored '\r' at the end begins an empty last paragraph, which the
   // text keeps, as PowerPoint's TextRange does.
-  if (!block.symbolRuns.empty()) {
-    TextBlock mapped = block;
-    mapped.stored = withUnicodeSymbols(std::move(mapped.stored), block.symbolRuns, values.fonts);
-    mapped.symbolRuns.clear();
-    return showText(mapped, values);
-  }
+  if (!block.symbolRuns.empty()) return showText(withUnicodeSymbols(block, values.fonts), values);
   std::u16string_view stored = block.stored;
   if (block.fields.empty()) return std::u16string(stored);
 

@@ -1,7 +1,6 @@
 // The Unicode characters of Symbol's and Wingdings' private-use code points: Symbol's from
 // the Adobe Symbol encoding's published correspondence with Unicode, Wingdings' from the
-// characters Unicode gives its dingbats (those outside the Basic Multilingual Plane left out,
-// so that a text keeps its length).
+// characters Unicode gives its dingbats.
 #include "formats/ppt/symbol_fonts.h"
 
 #include <array>
@@ -74,6 +73,17 @@ constexpr std::array<char16_t, 224> kWingdings = {
     0x2B02, 0x25AD, 0x25AB, 0x2717, 0x2713, 0x2612, 0x2611, 0x0000,  // 0xF8
 };
 
+// Wingdings' pictographs beyond the Basic Multilingual Plane, by the font's byte.
+constexpr std::pair<unsigned char, char32_t> kWingdingsPictographs[] = {
+    {0x24, 0x1F453}, {0x25, 0x1F514}, {0x26, 0x1F4D6}, {0x2C, 0x1F4EA}, {0x2D, 0x1F4EB},
+    {0x2E, 0x1F4EC}, {0x2F, 0x1F4ED}, {0x30, 0x1F4C1}, {0x31, 0x1F4C2}, {0x32, 0x1F4C4},
+    {0x3A, 0x1F4BB}, {0x3C, 0x1F4BE}, {0x42, 0x1F44C}, {0x43, 0x1F44D}, {0x44, 0x1F44E},
+    {0x4B, 0x1F610}, {0x4D, 0x1F4A3}, {0x50, 0x1F6A9}, {0x53, 0x1F4A7}, {0xB7, 0x1F550},
+    {0xB8, 0x1F551}, {0xB9, 0x1F552}, {0xBA, 0x1F553}, {0xBB, 0x1F554}, {0xBC, 0x1F555},
+    {0xBD, 0x1F556}, {0xBE, 0x1F557}, {0xBF, 0x1F558}, {0xC0, 0x1F559}, {0xC1, 0x1F55A},
+    {0xC2, 0x1F55B},
+};
+
 bool sameFace(std::u16string_view face, std::u16string_view name) {
   if (face.size() != name.size()) return false;
   for (std::size_t i = 0; i < face.size(); ++i) {
@@ -93,14 +103,17 @@ SymbolFont symbolFontNamed(std::u16string_view face) {
   return SymbolFont::None;
 }
 
-char16_t unicodeForSymbol(SymbolFont font, char16_t character) {
+char32_t unicodeForSymbol(SymbolFont font, char16_t character) {
   if (character < 0xF020 || character > 0xF0FF) return 0;
   const std::size_t index = character - 0xF020;
   switch (font) {
     case SymbolFont::Symbol:
       return kSymbol[index];
     case SymbolFont::Wingdings:
-      return kWingdings[index];
+      if (kWingdings[index]) return kWingdings[index];
+      for (const auto& [byte, pictograph] : kWingdingsPictographs)
+        if (byte == character - 0xF000) return pictograph;
+      return 0;
     case SymbolFont::None:
       break;
   }

@@ -12,8 +12,9 @@ enum class SymbolFont : unsigned char { None, Symbol, Wingdings };
 // The symbol font a font's face name is, if any.
 SymbolFont symbolFontNamed(std::u16string_view face);
 
-// The Unicode character that stands for `character` in `font`; 0 when it has none or is
-// not one of the font's private-use characters.
-char16_t unicodeForSymbol(SymbolFont font, char16_t character);
+// The Unicode character that stands for `character` in `font` (beyond the Basic
+// Multilingual Plane for some of Wingdings' pictographs); 0 when it has none or is not one of
+// the font's private-use characters.
+char32_t unicodeForSymbol(SymbolFont font, char16_t character);
 
 }  // namespace plexidune::formats::ppt

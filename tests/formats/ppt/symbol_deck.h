@@ -9,9 +9,13 @@
 namespace plexidune::formats::ppt::testing {
 
 // Its text, as stored and as it reads with the symbols in Unicode: a plain "p" in Symbol is
-// its pi. The Wingdings book (0x26) has no character of its own, so it keeps its code point.
-inline const std::u16string kSymbolDeckStored = u"Change \uF044 = \uF0D6\uF065p \uF0FC\uF026";
-inline const std::u16string kSymbolDeckShown = u"Change \u0394 = \u221A\u03B5\u03C0 \u2713\uF026";
+// its pi; the Wingdings book (0x26) is a character beyond the Basic Multilingual Plane, which
+// moves the slide-number field after it; the candle (0x27) has no character of its own, so
+// it keeps its code point.
+inline const std::u16string kSymbolDeckStored =
+    u"Change \uF044 = \uF0D6\uF065p \uF0FC\uF026\uF027 *";
+inline const std::u16string kSymbolDeckShown =
+    u"Change \u0394 = \u221A\u03B5\u03C0 \u2713\U0001F4D6\uF027 1";
 
 inline ByteVector symbolDeck() {
   auto font = [](const std::u16string& face, std::uint8_t charset, std::uint16_t index) {
@@ -27,7 +31,7 @@ inline ByteVector symbolDeck() {
   // One paragraph: bullet flags, character, font, size and colour, alignment, spacings,
   // margins, two tab stops, font alignment, wrapping and direction.
   const ByteVector paragraph =
-      cat({u32(18),         u16(0), u32(0x003FFDFF), u16(0x000F),     u16(0x2022), u16(1), u16(100),
+      cat({u32(21),         u16(0), u32(0x003FFDFF), u16(0x000F),     u16(0x2022), u16(1), u16(100),
            u32(0xFE000000), u16(0), u16(100),        u16(0),          u16(0),      u16(0), u16(0),
            u16(576),        u16(2), u32(0x00000100), u32(0x00010200), u16(0),      u16(0), u16(0)});
   auto run = [](std::uint32_t length, std::uint32_t masks,
@@ -44,12 +48,14 @@ inline ByteVector symbolDeck() {
       run(3, kFont, {u16(0)}),                                    // " = "
       run(3, kFont | kSize, {u16(1), u16(24)}),       // root, epsilon, pi: Symbol itself
       run(1, kFont, {u16(0)}),                        // " "
-      run(3, kFont | kSymbolFont, {u16(0), u16(2)}),  // check mark, book; the paragraph mark
+      run(4, kFont | kSymbolFont, {u16(0), u16(2)}),  // check mark, book, candle, " "
+      run(2, kFont, {u16(0)}),                        // the field; the paragraph mark
   });
   const ByteVector style = atom(0x0FA1, cat({paragraph, characters}));
-  const ByteVector slide = slideContainer(
-      0, drawing({shape({fsp(202, 2001, 0xA00),
-                         clientTextbox({textHeader(), textChars(kSymbolDeckStored), style})})}));
+  const ByteVector slide =
+      slideContainer(0, drawing({shape({fsp(202, 2001, 0xA00),
+                                        clientTextbox({textHeader(), textChars(kSymbolDeckStored),
+                                                       style, slideNumberField(19)})})}));
   const ByteVector master = container(0x03F8, {drawing({})});
 
   DocumentStream s;
