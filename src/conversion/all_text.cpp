@@ -104,25 +104,35 @@ void AllTextWalk::WriteShape(const ObjectRef& shape) {
   WriteLeaf(shape);
 }
 
-// What the slide shows of its master: the master's own shapes (its placeholders only
-// frame the slide's texts) and the date, footer and slide number its settings show, unless
-// the slide has a placeholder of its own for them.
-void AllTextWalk::WriteMaster(const ObjectRef& slide) {
-  if (Holds([&] { return isTrue(get(slide, u"DisplayMasterShapes")); })) {
-    ForEach([&] { return get(slide, u"Master.Shapes"); },
-            [this](const ObjectRef& shape) {
-              if (Number(shape, u"Type") != kMsoPlaceholder) WriteShape(shape);
-            });
+// Which of the date, footer and slide number places a page's placeholders hold.
+struct FooterPlaces {
+  bool date = false, footer = false, number = false;
+  void add(const ObjectRef& shape) {
+    if (Number(shape, u"Type") != kMsoPlaceholder) return;
+    const auto type = Number(shape, u"PlaceholderFormat.Type");
+    date = date || type == kPlaceholderDate;
+    footer = footer || type == kPlaceholderFooter;
+    number = number || type == kPlaceholderSlideNumber;
   }
-  bool ownDate = false, ownFooter = false, ownNumber = false;
-  ForEach([&] { return get(slide, u"Shapes"); },
+};
+
+// What the slide shows of its master: the master's own shapes (its placeholders only
+// frame the slide's texts) and the date, footer and slide number its settings show. Each
+// of those three shows in a place of its own: the slide's placeholder where it has one
+// (written with the slide's shapes), else the master's; with neither, it shows nowhere.
+// (A title slide whose presentation keeps them off it says so through Visible.)
+void AllTextWalk::WriteMaster(const ObjectRef& slide) {
+  const bool masterShapes = Holds([&] { return isTrue(get(slide, u"DisplayMasterShapes")); });
+  FooterPlaces master;
+  ForEach([&] { return get(slide, u"Master.Shapes"); },
           [&](const ObjectRef& shape) {
-            if (Number(shape, u"Type") != kMsoPlaceholder) return;
-            const auto type = Number(shape, u"PlaceholderFormat.Type");
-            ownDate = ownDate || type == kPlaceholderDate;
-            ownFooter = ownFooter || type == kPlaceholderFooter;
-            ownNumber = ownNumber || type == kPlaceholderSlideNumber;
+            if (Number(shape, u"Type") == kMsoPlaceholder)
+              master.add(shape);
+            else if (masterShapes)
+              WriteShape(shape);
           });
+  FooterPlaces own;
+  ForEach([&] { return get(slide, u"Shapes"); }, [&](const ObjectRef& shape) { own.add(shape); });
   auto shown = [&](std::u16string_view place) {
     return Holds([&] {
       return isTrue(get(slide, u"HeadersFooters." + std::u16string(place) + u".Visible"));
@@ -134,11 +144,11 @@ void AllTextWalk::WriteMaster(const ObjectRef& slide) {
       if (!value.empty()) Type(value + std::u16string(kLineBreak));
     });
   };
-  if (!ownDate && shown(u"DateAndTime"))
+  if (master.date && !own.date && shown(u"DateAndTime"))
     typeNonEmpty([&] { return get(slide, u"HeadersFooters.DateAndTime.Text").toString(); });
-  if (!ownFooter && shown(u"Footer"))
+  if (master.footer && !own.footer && shown(u"Footer"))
     typeNonEmpty([&] { return get(slide, u"HeadersFooters.Footer.Text").toString(); });
-  if (!ownNumber && shown(u"SlideNumber"))
+  if (master.number && !own.number && shown(u"SlideNumber"))
     typeNonEmpty([&] { return get(slide, u"SlideNumber").toString(); });
 }
 

@@ -133,7 +133,7 @@ bool takeFromBudget(const DrawingContext& context, std::size_t characters) {
 
 std::u16string shapeText(const ShapeParts& parts, const DrawingContext& context) {
   if (!parts.textbox) return {};
-  TextBlockCollector collector;
+  TextBlockCollector collector(context.fields.fonts);
   RecordReader reader(parts.textbox->body);
   while (auto record = reader.next()) {
     if (record->type == rt::OutlineTextRefAtom) {

@@ -39,12 +39,12 @@ struct SlideListEntry {
   std::vector<TextBlock> texts;
 };
 
-std::vector<SlideListEntry> readSlideList(Bytes list) {
+std::vector<SlideListEntry> readSlideList(Bytes list, const std::vector<SymbolFont>& fonts) {
   std::vector<SlideListEntry> entries;
-  TextBlockCollector collector;
+  TextBlockCollector collector(&fonts);
   auto finish = [&] {
     if (!entries.empty()) entries.back().texts = std::move(collector.blocks());
-    collector = TextBlockCollector();
+    collector = TextBlockCollector(&fonts);
   };
   // One broken record need not hide the slides listed after it.
   forEachRecordResynchronising(list, 0x0000, rt::SlidePersistAtom, rt::SlidePersistAtom,
@@ -123,6 +123,31 @@ std::vector<Comment> readComments(Bytes progTags) {
   return comments;
 }
 
+// What the presentation's Environment says of all its texts: its fonts, as far as symbols go,
+// and the language of texts that name none (its TextSIExceptionAtom).
+void readEnvironment(Bytes environment, std::vector<SymbolFont>& fonts, std::uint16_t& language) {
+  RecordReader children(environment);
+  while (auto child = children.next()) {
+    if (child->type == rt::FontCollection) {
+      RecordReader collection(child->body);
+      while (auto font = collection.next()) {
+        if (font->type != rt::FontEntityAtom) continue;
+        std::u16string face;
+        ByteCursor name(font->body);
+        for (int i = 0; i < 32; ++i) {  // a face name of at most 32 units, NUL-terminated
+          const auto unit = name.u16();
+          if (!unit || *unit == 0) break;
+          face.push_back(static_cast<char16_t>(*unit));
+        }
+        fonts.push_back(symbolFontNamed(face));
+      }
+    } else if (child->type == rt::TextSIExceptionAtom) {
+      ByteCursor exception(child->body);
+      if (auto found = exceptionLanguage(exception)) language = found;
+    }
+  }
+}
+
 struct CurrentUser {
   std::uint32_t token = 0;
   std::uint32_t currentEditOffset = 0;
@@ -186,7 +211,7 @@ class Reader {
   // What the slide shows of its master: the master's shapes in the slide's context.
   void readMaster(std::uint32_t masterId, const HeadersFooters& slideSettings, int slideNumber,
                   Slide& slide);
-  SlideFooters slideFooters(const HeadersFooters& settings, int slideNumber) const;
+  SlideFooters slideFooters(const HeadersFooters& settings, int slideNumber, bool titleSlide) const;
   void readNotes(std::uint32_t notesId, int slideNumber, Slide& slide);
   // A page's shapes; its fields show its own header and footer settings where it has them.
   std::vector<Shape> readPageDrawing(const PageRecords& page, const std::vector<TextBlock>& texts,
@@ -197,6 +222,12 @@ class Reader {
   Bytes document_;
   const PersistDirectory& directory_;
   ReadOptions options_;
+  // Set when title slides show no date, footer or slide number (DocumentAtom).
+  bool omitOnTitleSlide_ = false;
+  // The language of texts that name none (the Environment's TextSIExceptionAtom).
+  std::uint16_t language_ = kUnitedStatesEnglish;
+  // The presentation's fonts (its FontCollection) as far as symbols go.
+  std::vector<SymbolFont> fonts_;
   HeadersFooters slideHeadersFooters_;
   HeadersFooters notesHeadersFooters_;
   std::unordered_map<std::uint32_t, SlideListEntry> notesById_;
@@ -224,16 +255,20 @@ Result<Presentation> Reader::read() {
       ByteCursor cursor(record->body);
       cursor.skip(32);  // slide and notes sizes, zoom, master references
       if (auto first = cursor.u16()) firstSlideNumber = *first;
+      cursor.skip(3);  // slide size type, fonts saved with the file
+      omitOnTitleSlide_ = cursor.u8().value_or(0) != 0;
+    } else if (record->type == rt::Environment) {
+      readEnvironment(record->body, fonts_, language_);
     } else if (record->type == rt::HeadersFooters) {
       if (record->instance == 3) slideHeadersFooters_ = readHeadersFooters(record->body);
       if (record->instance == 4) notesHeadersFooters_ = readHeadersFooters(record->body);
     } else if (record->type == rt::SlideListWithText) {
-      if (record->instance == 0) slides = readSlideList(record->body);
+      if (record->instance == 0) slides = readSlideList(record->body, fonts_);
       if (record->instance == 1)
-        for (auto& entry : readSlideList(record->body))
+        for (auto& entry : readSlideList(record->body, fonts_))
           mastersById_.emplace(entry.slideId, std::move(entry));
       if (record->instance == 2)
-        for (auto& entry : readSlideList(record->body))
+        for (auto& entry : readSlideList(record->body, fonts_))
           notesById_.emplace(entry.slideId, std::move(entry));
     }
   }
@@ -252,12 +287,15 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   if (!container) return slide;
 
   std::uint32_t notesId = 0, masterId = 0;
+  bool titleSlide = false;
   PageRecords page;
   RecordReader reader(container->body);
   while (auto record = reader.next()) {
     if (page.take(*record)) continue;
     ByteCursor cursor(record->body);
     if (record->type == rt::SlideAtom) {
+      constexpr std::uint32_t kTitleSlideLayout = 0;
+      titleSlide = ByteCursor(record->body).u32() == kTitleSlideLayout;
       cursor.skip(12);  // layout
       masterId = cursor.u32().value_or(0);
       notesId = cursor.u32().value_or(0);
@@ -274,17 +312,23 @@ Slide Reader::readSlide(const SlideListEntry& entry, int slideNumber) {
   slide.shapes = readPageDrawing(page, entry.texts, slideNumber, slideHeadersFooters_);
   const HeadersFooters& settings =
       page.headersFooters ? *page.headersFooters : slideHeadersFooters_;
-  slide.footers = slideFooters(settings, slideNumber);
+  slide.footers = slideFooters(settings, slideNumber, titleSlide);
   if (masterId != 0) readMaster(masterId, settings, slideNumber, slide);
   if (notesId != 0) readNotes(notesId, slideNumber, slide);
   return slide;
 }
 
-SlideFooters Reader::slideFooters(const HeadersFooters& settings, int slideNumber) const {
+SlideFooters Reader::slideFooters(const HeadersFooters& settings, int slideNumber,
+                                  bool titleSlide) const {
   SlideFooters footers;
+  // A title slide hides all three when the presentation says so, whatever its own settings.
+  if (titleSlide && omitOnTitleSlide_) {
+    footers.footer = settings.footer;
+    return footers;
+  }
   footers.dateVisible = settings.hasDate;
   if (settings.hasDate) {
-    FieldValues fields{slideNumber, &settings, options_, nullptr};
+    FieldValues fields{slideNumber, &settings, options_, nullptr, language_};
     footers.date =
         settings.hasUserDate && !settings.hasTodayDate ? settings.userDate : dateFieldText(fields);
   }
@@ -344,6 +388,8 @@ std::vector<Shape> Reader::readPageDrawing(const PageRecords& page,
   context.fields.headersFooters =
       page.headersFooters ? &*page.headersFooters : &presentationHeadersFooters;
   context.fields.now = options_;
+  context.fields.language = language_;
+  context.fields.fonts = &fonts_;
   context.fields.budget = extras ? &extrasBudget_ : &budget_;
   context.groupBudget = &extrasBudget_;
   return readDrawing(page.drawing->body, context);

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "formats/ppt/date_time_format.h"
 #include "formats/ppt/headers_footers.h"
 #include "formats/ppt/presentation_reader.h"
+#include "formats/ppt/symbol_fonts.h"
 #include "formats/ppt/text_block.h"
 
 namespace plexidune::formats::ppt {
@@ -35,9 +37,14 @@ struct FieldValues {
   const HeadersFooters* headersFooters = nullptr;  // may be null
   ReadOptions now;
   TextBudget* budget = nullptr;  // null: no limit
+  // The presentation's language, for date fields in texts that name none.
+  std::uint16_t language = kUnitedStatesEnglish;
+  // The presentation's fonts by index, as symbol fonts; null or short: none is one.
+  const std::vector<SymbolFont>* fonts = nullptr;
 };
 
-std::u16string dateFieldText(const FieldValues& values);
+// The date the header and footer settings show, in `language` (0: the presentation's).
+std::u16string dateFieldText(const FieldValues& values, std::uint16_t language = 0);
 std::u16string showText(const TextBlock& block, const FieldValues& values);
 // The same for a block no longer needed: a text without fields is handed over, not copied.
 std::u16string showText(TextBlock&& block, const FieldValues& values);

@@ -52,10 +52,11 @@ inline ByteVector allTextDeck() {
                                                           atom(0x2EE1, ByteVector(28))})})})});
   };
 
-  const ByteVector master =
-      container(0x03F8, {drawing({placeholder(1001, 0x01, u"Click to edit Master title style"),
-                                  box(1002, u"Master's own text"),
-                                  placeholder(1003, 0x09, u"master footer place")})});
+  const ByteVector master = container(
+      0x03F8,
+      {drawing({placeholder(1001, 0x01, u"Click to edit Master title style"),
+                box(1002, u"Master's own text"), placeholder(1003, 0x09, u"master footer place"),
+                placeholder(1004, 0x08, u"*")})});
   const ByteVector slide1 = containerOf(
       0x03EE, {slideAtomWith(300, 0x0001),
                drawing({box(2001, u"Slide title"),

@@ -9,6 +9,7 @@
 
 #include "ppt/all_text_deck.h"
 #include "ppt/presentation_builder.h"
+#include "ppt/symbol_deck.h"
 
 namespace plexidune::formats::ppt {
 namespace {
@@ -134,6 +135,46 @@ TEST(PresentationReader, ShowsFieldsAsPowerPointShowsThem) {
   EXPECT_EQ(shapes[2].text, u"Company footer");
   EXPECT_EQ(shapes[3].text, u"Company footer");
   EXPECT_EQ(shapes[4].text, u"6");
+}
+
+// A date is spelled in its text's language (the TextSpecInfoAtom's first run), else in the
+// presentation's (its Environment's TextSIExceptionAtom), else in English (United States).
+TEST(PresentationReader, SpellsDatesInTheLanguageOfTheirText) {
+  auto language = [](std::uint32_t masks, std::initializer_list<ByteVector> fields) {
+    ByteVector body = cat({u32(3), u32(masks)});
+    for (const auto& f : fields) append(body, f);
+    return atom(0x0FAA, body);
+  };
+  constexpr std::uint32_t kSpelling = 0x1, kLanguage = 0x2;
+  auto fields = drawing({
+      textBox(3001, {textHeader(), textChars(u"*"), dateTimeField(0, 1),
+                     language(kSpelling | kLanguage, {u16(0), u16(0x040C)})}),  // French
+      textBox(3002, {textHeader(), textChars(u"*"), dateTimeField(0, 1),
+                     language(kSpelling, {u16(0)})}),  // names none
+      textBox(3003, {textHeader(), textChars(u"*"), dateTimeField(0, 1)}),
+  });
+  const ReadOptions now{2026, 12, 21, 9, 5, 7};
+  const struct {
+    std::vector<ByteVector> extras;
+    std::vector<std::u16string> dates;
+  } cases[] = {
+      {{},
+       {u"lundi 21 d\u00E9cembre 2026", u"Monday, December 21, 2026",
+        u"Monday, December 21, 2026"}},
+      {{container(0x03F2, {atom(0x0FA9, cat({u32(kSpelling | kLanguage), u16(0), u16(0x0407)}))})},
+       {u"lundi 21 d\u00E9cembre 2026", u"Montag, 21. Dezember 2026",
+        u"Montag, 21. Dezember 2026"}},
+  };
+  for (const auto& c : cases) {
+    Deck deck;
+    deck.documentExtras = c.extras;
+    deck.slides = {slideContainer(0, fields)};
+    auto presentation = read(deck.file(), now);
+    ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+    const auto& shapes = presentation->slides[0].shapes;
+    ASSERT_EQ(shapes.size(), c.dates.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(shapes[i].text, c.dates[i]) << i;
+  }
 }
 
 TEST(PresentationReader, ReadsNotesAndHiddenSlides) {
@@ -291,7 +332,7 @@ TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments
 
   // The master's shapes as the first slide shows them; the second slide hides them.
   EXPECT_TRUE(first.displaysMasterShapes);
-  ASSERT_EQ(first.masterShapes.size(), 3u);
+  ASSERT_EQ(first.masterShapes.size(), 4u);
   EXPECT_EQ(first.masterShapes[1].text, u"Master's own text");
   EXPECT_EQ(first.masterShapes[0].placeholder, PlaceholderType::MasterTitle);
   EXPECT_FALSE(presentation->slides[1].displaysMasterShapes);
@@ -306,6 +347,14 @@ TEST(PresentationReader, KeepsWhatTheRunNeverLooksForGroupsMasterFootersComments
   EXPECT_EQ(first.comments[0].authorInitials, u"A");
   EXPECT_EQ(first.comments[0].text, u"Check this figure");
   EXPECT_TRUE(presentation->slides[1].comments.empty());
+}
+
+TEST(PresentationReader, GivesSymbolsTheirUnicodeCharactersByTheirRunsFonts) {
+  auto presentation = read(symbolDeck());
+  ASSERT_TRUE(presentation.ok()) << presentation.error().message;
+  ASSERT_EQ(presentation->slides.size(), 1u);
+  ASSERT_EQ(presentation->slides[0].shapes.size(), 1u);
+  EXPECT_EQ(presentation->slides[0].shapes[0].text, kSymbolDeckShown);
 }
 
 TEST(PresentationReader, GroupsNestedBeyondReasonStopWithoutLosingTheRest) {
