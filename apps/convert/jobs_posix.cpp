@@ -21,7 +21,9 @@ class ShownOnReport : public batch::Shown {
   explicit ShownOnReport(Report& report) : report_(report) {}
   void begin(std::size_t job) override { report_.begin(job); }
   void text(bool error, const std::string& text) override { report_.text(error, text); }
-  void end(bool converted) override { report_.end(converted); }
+  void end(const batch::Ended& ended) override {
+    report_.end(ended.converted, ended.slides, ended.seconds);
+  }
 
  private:
   Report& report_;
@@ -52,7 +54,7 @@ void runJobs(const Batch& batch, const Options& options, Report& report) {
   setup.run = [&](std::size_t job, const batch::Sink& sink) {
     const RunEnd end = runOne(batch.jobs[job], options, sink);
     endProgram();
-    return batch::RunEnd{end.converted, end.closing};
+    return batch::RunEnd{end.converted, end.closing, end.slides};
   };
   setup.failure = [&](std::size_t job, const std::string& why) {
     return failureMessage(batch.jobs[job].name, why);

@@ -36,6 +36,9 @@ const char kUsage[] =
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
     "  -q, --quiet           show only what failed: no progress and no summary\n"
+    "      --json            write one JSON object a presentation on standard output, and\n"
+    "                        nothing else there: input, output (null when none was written),\n"
+    "                        status (converted or failed), reason, slides, bytes, time\n"
     "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
     "                        WordsFromNotePage)\n"
     "      --all-text        also write the texts inside groups, the master's own text and the\n"
@@ -56,7 +59,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kJson };
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -72,6 +75,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"files-from", required_argument, nullptr, kFilesFrom},
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
+      {"json", no_argument, nullptr, kJson},
       {"markers", no_argument, nullptr, kMarkers},
       {"all-text", no_argument, nullptr, kAllText},
       {"trace", no_argument, nullptr, kTrace},
@@ -119,6 +123,9 @@ Parsed parseCommandLine(int argc, char** argv) {
         break;
       case kTrace:
         o.trace = true;
+        break;
+      case kJson:
+        o.json = true;
         break;
       case kOffice: {
         const std::string which = optarg;

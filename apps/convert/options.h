@@ -16,6 +16,7 @@ struct Options {
   bool allText = false;  // also the texts inside groups, on the master, in the comments
   bool trace = false;
   bool quiet = false;
+  bool json = false;  // a JSON line for each presentation on standard output
   bool recursive = false;
   bool followLinks = false;            // -L: a walk follows symbolic links inside its tree
   std::string outputDir;               // empty: each document beside its presentation

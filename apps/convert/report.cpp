@@ -5,12 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #if __has_include(<sys/ioctl.h>)
 #include <sys/ioctl.h>
 #endif
 
 #include "convert/run_one.h"
+#include "platform/automation/terminal_text.h"
+#include "platform/automation/text.h"
 
 namespace plexidune::convert {
 
@@ -38,11 +42,46 @@ std::string tail(const std::string& name, std::size_t room) {
   return "…" + name.substr(at);
 }
 
+// A JSON string of a name's bytes or a message: UTF-8 as it is, control, bidirectional and
+// other characters a terminal would obey as \uXXXX escapes, and each byte that is not UTF-8
+// as the lone surrogate U+DC80..U+DCFF (as Python's os.fsdecode gives it, so that
+// os.fsencode gives the name's bytes back).
+std::string jsonString(const std::string& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  const std::u16string text = automation::pathUtf16(bytes);
+  auto escape = [&](unsigned unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] <= 0xDFFF;
+    if (pair) {
+      out += automation::utf8(text.substr(i, 2));
+      ++i;
+    } else if (c == u'"' || c == u'\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if ((c >= 0xD800 && c <= 0xDFFF) || automation::isUnsafeOnTerminal(c)) {
+      escape(c);
+    } else {
+      out += automation::utf8(text.substr(i, 1));
+    }
+  }
+  return out + "\"";
+}
+
+std::string pathBytesOf(const std::filesystem::path& path) {
+  return automation::pathBytes(automation::fromPath(path));
+}
+
 }  // namespace
 
 Report::Report(const Options& options, const std::vector<Job>& jobs)
-    : jobs_(jobs), quiet_(options.quiet), batch_(jobs.size() > 1) {
-  if (!batch_ || quiet_) return;
+    : jobs_(jobs), quiet_(options.quiet), json_(options.json), batch_(jobs.size() > 1) {
+  if (!batch_ || quiet_ || json_) return;
   // The updating line would be torn by a trace, so a trace gets the plain lines.
   // A terminal that says it is dumb (TERM=dumb: an editor's shell buffer) cannot erase a
   // line, so it gets the plain lines too.
@@ -54,6 +93,7 @@ Report::Report(const Options& options, const std::vector<Job>& jobs)
 
 void Report::begin(std::size_t index) {
   current_ = index;
+  lastError_.clear();
   if (plainLines_) {
     std::printf("[%zu/%zu] %s\n", index + 1, jobs_.size(), shownName(jobs_[index].name).c_str());
     std::fflush(stdout);
@@ -64,19 +104,51 @@ void Report::begin(std::size_t index) {
 void Report::text(bool error, const std::string& text) {
   if (text.empty()) return;
   if (error) {
+    lastError_ = text;
     clearBar();
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     if (bar_) drawBar();
-  } else if (!quiet_ && (plainLines_ || !batch_)) {
+  } else if (!quiet_ && !json_ && (plainLines_ || !batch_)) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
 }
 
-void Report::end(bool converted) {
+void Report::end(bool converted, std::int32_t slides, double seconds) {
   ++(converted ? converted_ : failed_);
+  if (json_) writeJson(converted, slides, seconds);
   if (bar_) drawBar();
+}
+
+// {"input": ..., "output": ..., "status": ..., "reason": ..., "slides": n, "bytes": n,
+// "time": s}: the output null when no document was written, the reason null when converted.
+void Report::writeJson(bool converted, std::int32_t slides, double seconds) {
+  const Job& job = jobs_[current_];
+  std::string reason;
+  if (!converted) {
+    // The failure as its message gives it, without the program's and the file's names.
+    reason = lastError_;
+    const std::string prefix = "plexidune-convert: " + shownName(job.name) + ": ";
+    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    if (reason.empty()) reason = "it failed";
+  }
+  std::uintmax_t bytes = 0;
+  if (converted) {
+    std::error_code ec;
+    bytes = std::filesystem::file_size(job.document, ec);
+    if (ec) bytes = 0;
+  }
+  char figures[96];
+  std::snprintf(figures, sizeof figures, ", \"slides\": %d, \"bytes\": %ju, \"time\": %.3f}\n",
+                static_cast<int>(slides), bytes, seconds);
+  const std::string line = "{\"input\": " + jsonString(job.name) + ", \"output\": " +
+                           (converted ? jsonString(pathBytesOf(job.document)) : "null") +
+                           ", \"status\": \"" + (converted ? "converted" : "failed") +
+                           "\", \"reason\": " + (converted ? "null" : jsonString(reason)) + figures;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 void Report::finish() {

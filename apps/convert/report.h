@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class Report {
   // Jobs are shown strictly in order: `begin` once for each, then its text, then `end`.
   void begin(std::size_t index);
   void text(bool error, const std::string& text);
-  void end(bool converted);
+  // With --json, each job's line is written here: its slides and the seconds its run took.
+  void end(bool converted, std::int32_t slides = 0, double seconds = 0);
   // The summary of a batch; nothing for a single presentation or with --quiet.
   void finish();
 
@@ -30,8 +32,12 @@ class Report {
   void drawBar();
   void clearBar();
 
+  void writeJson(bool converted, std::int32_t slides, double seconds);
+
   const std::vector<Job>& jobs_;
   bool quiet_;
+  bool json_;              // one JSON object a job on standard output, and no other text there
+  std::string lastError_;  // the job's last words on standard error: its failure, if any
   bool batch_;
   bool bar_ = false;         // the updating line on standard error
   bool plainLines_ = false;  // "[k/n] name" and the closing messages on standard output

@@ -123,6 +123,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   const conversion::RunOutcome outcome = conversion::Convert(run, host);
   RunEnd end;
   end.converted = outcome.converted();
+  end.slides = outcome.slides;
   if (host.message().empty())
     end.closing = failureMessage(job.name, "the run ended without a word");
   else

@@ -3,6 +3,7 @@
 // the batch can show them in the order of the names.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@ word::SaveWaits& saveWaitsOfRuns();
 struct RunEnd {
   bool converted = false;
   std::string closing;
+  std::int32_t slides = 0;  // of the presentation walked
 };
 
 // The run of one presentation; the trace and nothing else goes to the sink while it runs.

@@ -19,6 +19,7 @@ enum Kind : char {
   kErr = 'e',         // standard error text (the trace)
   kIdle = 'i',        // the worker found no job left to take for itself
   kHandedOver = 'h',  // the run handed a save to the flusher (its temporary, if named)
+  kSlides = 'n',      // the slides of the presentation the run walked, just before the closing
   kClosingOut = 'c',  // the closing message, converted
   kClosingErr = 'x',  // the closing message, failed
   // From the flusher.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +63,11 @@ struct Progress {
   std::vector<std::string> handedOver;  // temporaries of the saves handed to the flusher
                                         // ("" for an unnamed file)
   std::size_t savesDone = 0;            // of them, finished or failed
-  bool again = false;     // run again, its save lost: its texts are those of the first run
-  bool lostSave = false;  // a save of its run in progress was lost with the flusher
+  bool again = false;       // run again, its save lost: its texts are those of the first run
+  bool lostSave = false;    // a save of its run in progress was lost with the flusher
+  std::int32_t slides = 0;  // as its run's last word said
+  std::chrono::steady_clock::time_point startedAt;  // when its (last) run began
+  double seconds = 0;                               // from then to its closing
 };
 
 // The jobs to run, the largest presentations first (the messages still come in the order of
@@ -310,6 +314,7 @@ class Pool {
         w.job = static_cast<long>(job);
         started_[job] = true;
         jobs_[job].started = true;
+        jobs_[job].startedAt = std::chrono::steady_clock::now();
         std::erase(w.sent, job);
         continue;
       }
@@ -328,8 +333,13 @@ class Pool {
         case kHandedOver:
           p.handedOver.push_back(std::move(payload));
           break;
+        case kSlides:
+          std::from_chars(payload.data(), payload.data() + payload.size(), p.slides);
+          break;
         case kClosingOut:
         case kClosingErr:
+          p.seconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - p.startedAt).count();
           p.converted = kind == kClosingOut;
           p.closing = std::move(payload);
           p.finished = true;
@@ -541,7 +551,7 @@ class Pool {
       }
       const bool converted = p.converted && !p.saveFailure;
       shown_to_.text(!converted, p.saveFailure ? *p.saveFailure : p.closing);
-      shown_to_.end(converted);
+      shown_to_.end({converted, p.slides, p.seconds});
       p = Progress{};
       ++shown_;
       begun_ = false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,12 +42,19 @@ struct PoolSetup {
 
 // Where the jobs are shown, strictly in order: `begin` once for each, then its text, then
 // `end`.
+// What is known of a job when it is shown ended.
+struct Ended {
+  bool converted = false;
+  std::int32_t slides = 0;  // of the presentation its run walked (0: none, or not run)
+  double seconds = 0;       // from the start of its run to its closing
+};
+
 class Shown {
  public:
   virtual ~Shown() = default;
   virtual void begin(std::size_t job) = 0;
   virtual void text(bool error, const std::string& text) = 0;
-  virtual void end(bool converted) = 0;
+  virtual void end(const Ended& ended) = 0;
 };
 
 void runPool(const PoolSetup& setup, Shown& shown);

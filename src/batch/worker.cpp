@@ -32,6 +32,7 @@ void runWorker(const RunJob& runJob, std::size_t jobs, JobOrder& order, std::uin
     sendFrame(frames, kStarted, std::to_string(index));
     const RunEnd end = runJob(index, sink);
     if (seams.beforeClosing) seams.beforeClosing(index);
+    sendFrame(frames, kSlides, std::to_string(end.slides));
     sendFrame(frames, end.converted ? kClosingOut : kClosingErr, end.closing);
   };
   while (const auto job = order.take(id)) {

@@ -22,6 +22,7 @@ using Sink = std::function<void(bool error, const std::string& text)>;
 struct RunEnd {
   bool converted = false;
   std::string closing;
+  std::int32_t slides = 0;  // of the presentation walked
 };
 
 // One job's run, and the clearing of what it left in the process, as the host does them.

@@ -175,6 +175,7 @@ RunOutcome ConvertAllText(Run& run, RunHost& host) {
   ObjectRef& PowerPointApp = run.powerPointApp;
   AllTextWalk walk(run.wordApp);
   const auto slides = Number(PowerPointApp, u"ActivePresentation.Slides.Count").value_or(0);
+  run.slideCount = slides;
   for (std::int32_t index = 1; index <= slides; ++index) {
     run.slideIndex = index;
     ObjectRef slide;

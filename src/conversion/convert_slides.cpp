@@ -41,6 +41,7 @@ class SlideWalk {
         PowerPointApp(run.powerPointApp),
         SlideIndex(run.slideIndex),
         CurrentShape(run.currentShape),
+        slideCount_(run.slideCount),
         host_(host) {}
 
   void Walk();
@@ -74,6 +75,7 @@ class SlideWalk {
   automation::ObjectRef& PowerPointApp;
   std::int32_t& SlideIndex;
   automation::ObjectRef& CurrentShape;
+  std::int32_t& slideCount_;
   RunHost& host_;
 };
 
@@ -151,6 +153,7 @@ void SlideWalk::Walk() {
     // A failing end test counts as true and ends the walk.
     if (conditionHolds([&] {
           CallResult count = tryGet(PowerPointApp, u"ActivePresentation.Slides.Count"sv);
+          if (!count.failed()) slideCount_ = count.value().toInt32();
           return count.failed() || SlideIndex > count.value().toInt32();
         }))
       break;
@@ -207,6 +210,7 @@ RunOutcome SaveAndEnd(Run& run, RunHost& host) {
   // one asked for last (a drop during the wait changes that); and when no presentation was
   // ever opened there is nothing to save, and an earlier document of that name stays.
   outcome.walked = run.opened;
+  if (!outcome.walked.empty()) outcome.slides = run.slideCount;
   const bool hadWordProcessor = static_cast<bool>(WordApp);
   std::optional<AutomationError> saveFailure;
   if (!outcome.walked.empty()) {

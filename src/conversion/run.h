@@ -29,6 +29,7 @@ struct RunOutcome {
   std::u16string document;                    // the document saved; empty when none was
   std::optional<std::u16string> openFailure;  // why the presentation asked for was not read
   std::optional<std::u16string> saveFailure;  // why the document was not saved
+  std::int32_t slides = 0;                    // the slides of the one walked, as the walk counted
 
   bool converted() const { return status == RunStatus::Converted; }
 };
@@ -48,6 +49,7 @@ struct Run {
   // current pass visits.
   std::int32_t slideIndex = 0;
   automation::ObjectRef currentShape;
+  std::int32_t slideCount = 0;  // the presentation's slides, as the walk last counted them
 
   // What the launch did. The presentation its last successful Open opened is the one the
   // walk reads and the document is named after: a later drop or a later launch whose Open
