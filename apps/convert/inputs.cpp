@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "convert/output_format.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 using namespace plexidune::automation;
 
 namespace {
-
-const char kSuffix[] = ".Plexidune.doc";
 
 std::string reasonOf(const std::error_code& ec) { return ec.message(); }
 
@@ -91,10 +90,10 @@ struct Collector {
     job.presentation = absoluteOf(path);
     if (outputDir.empty()) {
       job.document = job.presentation;
-      job.document += kSuffix;
+      job.document += documentSuffix(options.to);
     } else {
       fs::path name = job.presentation.filename();
-      name += kSuffix;
+      name += documentSuffix(options.to);
       job.document = outputDir / keep / name;
       if (!keep.empty() && !plainRelative(keep)) job.document = job.document.lexically_normal();
       job.besideInput = false;

@@ -40,7 +40,16 @@ UnmetChoice unmetChoice(const Options& options) {
                      " (COM knows no \"Word.Application\" or \"Powerpoint.Application\" to "
                      "start; --office=own converts with Plexidune's own)"};
   }
+  // Markdown is a format of Plexidune's own Word alone.
+  if (usesInstalled(options) && options.to == "md")
+    return {2,
+            "--to md needs Plexidune's own Word: Microsoft Word does not save Markdown; use "
+            "--office=own with it"};
   // The installed Word saves where the run tells it, beside the presentation.
+  if (usesInstalled(options) && options.toStandardOutput)
+    return {2,
+            "--stdout needs Plexidune's own Word, which can be told where to save: use "
+            "--office=own with it"};
   if (usesInstalled(options) && !options.outputDir.empty())
     return {2,
             "--output-dir needs Plexidune's own Word, which can be told where to save: use "

@@ -6,6 +6,7 @@
 #include "conversion/convert_slides.h"
 #include "conversion/launch.h"
 #include "convert/office_choice.h"
+#include "convert/output_format.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "office/word/save_location.h"
@@ -31,7 +32,8 @@ const char kProgram[] = "plexidune-convert: ";
 // the message box a line, and the end of the program the end of one run.
 class ConverterHost : public conversion::RunHost {
  public:
-  ConverterHost(bool markers, const std::string& file) : markers_(markers), file_(file) {}
+  ConverterHost(bool markers, const std::string& file, conversion::DocumentFormat format)
+      : markers_(markers), file_(file), format_(std::move(format)) {}
 
   std::int16_t Check1Value() override { return markers_ ? 1 : 0; }
   float Label1Width() override { return width_; }
@@ -45,12 +47,14 @@ class ConverterHost : public conversion::RunHost {
     end_.closing = end_.converted ? message + "\n" : failureMessage(file_, message);
   }
   void End() override {}
+  conversion::DocumentFormat Format() override { return format_; }
 
   const RunEnd& end() const { return end_; }
 
  private:
   bool markers_;
   const std::string& file_;
+  conversion::DocumentFormat format_;
   float width_ = 4050;  // where the window's wait leaves the bar
   RunEnd end_;
 };
@@ -112,7 +116,10 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
                                   ".ppt)")};
   // The run names its document after the presentation; with an output folder the word
   // processor puts that document where the batch wants it.
-  const fs::path beside = toPath(fromPath(job.presentation) + u".Plexidune.doc").lexically_normal();
+  const conversion::DocumentFormat format =
+      documentFormat(options.to).value_or(conversion::DocumentFormat{});
+  const fs::path beside =
+      toPath(fromPath(job.presentation) + u".Plexidune" + format.extension).lexically_normal();
   if (job.besideInput) {
     word::saveLocation = nullptr;
   } else {
@@ -122,7 +129,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   }
   PresentationPath = fromPath(job.presentation);
   conversion::LaunchApplications();
-  ConverterHost host(options.markers, job.name);
+  ConverterHost host(options.markers, job.name, format);
   if (options.allText)
     conversion::ConvertAllText(host);
   else

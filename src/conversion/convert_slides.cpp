@@ -171,11 +171,16 @@ void SaveAndEnd(RunHost& host) {
   const bool hadWordProcessor = static_cast<bool>(WordApp);
   std::optional<AutomationError> saveFailure;
   if (!walked.empty()) {
-    OutputPath = walked + u".Plexidune.doc";
+    const DocumentFormat format = host.Format();
+    OutputPath = walked + u".Plexidune" + format.extension;
     // A new document is no more open to others than the presentation it comes from.
     scripting::NewFilesNoMoreOpenThan permissions(walked);
-    saveFailure = attempt([] {
-      return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, {byRef(OutputPath).named(u"FileName")});
+    saveFailure = attempt([&] {
+      Arguments args;
+      args.push_back(byRef(OutputPath).named(u"FileName"));
+      if (format.fileFormat) args.push_back(byValue(*format.fileFormat).named(u"FileFormat"));
+      if (format.encoding) args.push_back(byValue(*format.encoding).named(u"Encoding"));
+      return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, std::move(args));
     });
   }
   PowerPointApp.reset();

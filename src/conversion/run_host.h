@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/document_format.h"
+
 namespace plexidune::conversion {
 
 class RunHost {
@@ -22,6 +24,8 @@ class RunHost {
   // Ends the program at once: no further event of the window runs. (The converter ends
   // one file's run here and goes on with the next.)
   virtual void End() = 0;
+  // The format the document is saved in; the window's is always the Word 97-2003 document.
+  virtual DocumentFormat Format() { return {}; }
 };
 
 }  // namespace plexidune::conversion
