@@ -3,6 +3,10 @@
 the Word 97-2003 document of the same deck.
 
     document_formats_check.py CONVERTER CORPUS_FOLDER
+    document_formats_check.py read READER FILE
+
+The second form prints what one reader reads in one file, in lines the writers' own tests
+compare: READER is a pandoc reader (html, gfm, markdown, docx), python-docx or libreoffice.
 
 For every deck of the corpus that converts: the .docx (python-docx, pandoc, LibreOffice), the
 .odt (LibreOffice), the .html and .md (pandoc) and the .txt must hold the same paragraphs,
@@ -246,7 +250,41 @@ def compare_docx(deck, ours, reference, shapes):
             fail(deck, f"table {n}: python-docx finds rows of other lengths than the grid")
 
 
+def read(reader, path):
+    """One reader's reading of one file, as lines of text."""
+    out = []
+    if reader == "python-docx":
+        for item in docx_body(path):
+            if item[0] == "p":
+                out.append("paragraph " + json.dumps(item[1], ensure_ascii=False))
+            else:
+                out.append("table widths " + " ".join(map(str, item[1])))
+                for row in merged_shape(item[2]):
+                    out.append("row " + " | ".join(f"{r}x{c} {w}" for r, c, w in row))
+                out.append("grid " + " ".join(str(len(row)) for row in item[3]))
+    elif reader == "libreoffice":
+        work = tempfile.mkdtemp(prefix="plexidune-lo-read-")
+        try:
+            soffice([path], "txt:Text (encoded):UTF8", work)
+            name = os.path.splitext(os.path.basename(path))[0] + ".txt"
+            with open(os.path.join(work, name), encoding="utf-8-sig") as f:
+                out += ["line " + json.dumps(line, ensure_ascii=False) for line in f.read().splitlines()]
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    else:
+        reading = pandoc_reading(path, reader)
+        out.append("words " + " ".join(reading.words))
+        for table in reading.tables:
+            out.append("table")
+            for row in table:
+                out.append("row " + " | ".join(f"{r}x{c} {w}" for r, c, w in row))
+    print("\n".join(out))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "read":
+        read(sys.argv[2], sys.argv[3])
+        return
     converter, corpus = sys.argv[1], sys.argv[2]
     if not os.path.isdir(corpus):
         missing(f"the corpus is not at {corpus}")

@@ -1,7 +1,8 @@
-// Escaping works on characters: backslashes before the punctuation that is markup anywhere,
-// and before what is markup only at the start of a line (a heading, a quote, a list item,
-// a setext underline), where leading spaces and tabs, which Markdown would drop or take
-// for code, go as character references.
+// Escaping works on characters: backslashes before the punctuation that is markup anywhere
+// (in CommonMark, GitHub's tables, or pandoc's Markdown, where $ is mathematics and @ a
+// citation), and before what is markup only at the start of a line (a heading, a quote, a
+// list item, a setext underline), where leading spaces and tabs, which Markdown would drop
+// or take for code, go as character references.
 #include "formats/markdown/markdown_writer.h"
 
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 using doc::GridPosition;
 
 bool markupAnywhere(char32_t c) {
-  return std::u32string_view(U"\\`*_[]<>|~&$^").find(c) != std::u32string_view::npos;
+  return std::u32string_view(U"\\`*_[]<>|~&$^@").find(c) != std::u32string_view::npos;
 }
 
 bool markupAtLineStart(char32_t c) {
