@@ -216,8 +216,10 @@ std::string settings() {
   XmlWriter w;
   w.declaration();
   w.start("w:settings", {{"xmlns:w", kMain}});
-  w.empty("w:defaultTabStop", {{"w:val", "420"}});
-  w.empty("w:characterSpacingControl", {{"w:val", "compressPunctuation"}});
+  // As the .doc's settings: the page view at 100 %, a tab stop every half inch.
+  w.empty("w:view", {{"w:val", "print"}});
+  w.empty("w:zoom", {{"w:percent", "100"}});
+  w.empty("w:defaultTabStop", {{"w:val", "720"}});
   w.end("w:settings");
   return w.take();
 }
