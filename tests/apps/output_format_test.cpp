@@ -2,6 +2,8 @@
 // for, and one document on standard output with nothing else there.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "converter_run.h"
 
 namespace plexidune::testing {
@@ -70,7 +72,11 @@ TEST_F(ConverterTest, StandardOutputHoldsTheDocumentAloneAndNothingIsLeftBehind)
     const Outcome o = run("TMPDIR=" + quote(temporary) + " " + kConvert + " --stdout --to " + to +
                           " " + quote(ppt));
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, saved) << to;
+    // The same document but for the time it was made, which HTML's properties carry.
+    const std::regex created("content=\"[0-9T:-]+Z\"");
+    EXPECT_EQ(std::regex_replace(o.out, created, "content=\"\""),
+              std::regex_replace(saved, created, "content=\"\""))
+        << to;
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(fs::is_empty(temporary)) << to;
     EXPECT_FALSE(fs::exists(ppt.string() + ".Plexidune." + to));
