@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace plexidune::convert {
 
@@ -58,6 +62,10 @@ bool StandardOutputDocument::send(std::string& why) const {
     why = "the document cannot be read back from " + document_.string();
     return false;
   }
+#ifdef _WIN32
+  // The document's bytes as they are: no line end of it made CR LF a second time.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   char buffer[65536];
   while (in) {
     in.read(buffer, sizeof buffer);
