@@ -61,7 +61,8 @@ std::u32string characters(std::u16string_view text) {
 void appendParagraph(std::string& out, std::u16string_view text) {
   std::u32string all = characters(text);
   all.erase(0, all.find_first_not_of(U'\v'));
-  all.erase(all.find_last_not_of(U'\v') + 1);
+  const std::size_t last = all.find_last_not_of(U'\v');
+  all.erase(last == std::u32string::npos ? 0 : last + 1);
   std::size_t from = 0;
   for (;;) {
     const std::size_t end = all.find(U'\v', from);
