@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -56,26 +57,29 @@ bool StandardOutputDocument::prepare(Batch& batch, std::string& why) {
   return true;
 }
 
-bool StandardOutputDocument::send(std::string& why) const {
-  std::ifstream in(document_, std::ios::binary);
-  if (!in) {
-    why = "the document cannot be read back from " + document_.string();
-    return false;
+bool StandardOutputDocument::send(std::string& why) {
+  std::string bytes;
+  {
+    std::ifstream in(document_, std::ios::binary);
+    if (!in) {
+      why = "the document cannot be read back from " + document_.string();
+      return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+      why = "the document cannot be read back from " + document_.string();
+      return false;
+    }
   }
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+  folder_.clear();
 #ifdef _WIN32
   // The document's bytes as they are: no line end of it made CR LF a second time.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const auto n = static_cast<std::size_t>(in.gcount());
-    if (n > 0 && std::fwrite(buffer, 1, n, stdout) != n) {
-      why = "standard output cannot be written";
-      return false;
-    }
-  }
-  if (std::fflush(stdout) != 0) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
     why = "standard output cannot be written";
     return false;
   }

@@ -25,8 +25,10 @@ class StandardOutputDocument {
   // Points the batch's one job at the temporary folder; false (with the reason in `why`)
   // when that folder cannot be made.
   bool prepare(Batch& batch, std::string& why);
-  // Copies the document to standard output; false when it cannot be read or written.
-  bool send(std::string& why) const;
+  // Copies the document to standard output; false when it cannot be read or written. The
+  // document and its folder are gone before the first byte is written, so that a reader
+  // that stops early (`| head`, which ends the program with SIGPIPE) leaves nothing behind.
+  bool send(std::string& why);
   ~StandardOutputDocument();
 
  private:

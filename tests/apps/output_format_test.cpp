@@ -83,6 +83,19 @@ TEST_F(ConverterTest, StandardOutputHoldsTheDocumentAloneAndNothingIsLeftBehind)
   }
 }
 
+TEST_F(ConverterTest, AReaderThatStopsEarlyLeavesNoTemporaryBehind) {
+  // A document larger than a pipe holds, so that the converter is still writing when the
+  // reader goes and SIGPIPE ends it.
+  const fs::path ppt = dir_ / "large.ppt";
+  ASSERT_EQ(run(std::string(PLEXIDUNE_MAKE_DECK) + " 3000 " + quote(ppt)).status, 0);
+  const fs::path temporary = dir_ / "tmp";
+  fs::create_directory(temporary);
+  const Outcome o = run("TMPDIR=" + quote(temporary) + " " + kConvert + " --stdout --to md " +
+                        quote(ppt) + " | head -c 100");
+  EXPECT_EQ(o.out.size(), 100u);
+  EXPECT_TRUE(fs::is_empty(temporary));
+}
+
 TEST_F(ConverterTest, StandardOutputTakesOneDeckInATextFormat) {
   const fs::path ppt = copy(kFixture);
   const fs::path other = copy(kFixture, "other.ppt");
