@@ -10,6 +10,7 @@
 #include "convert/jobs.h"
 #include "convert/office_choice.h"
 #include "convert/options.h"
+#include "convert/output_format.h"
 #include "convert/report.h"
 #include "convert/run_one.h"
 #include "platform/automation/terminal_text.h"
@@ -58,9 +59,19 @@ int main(int argc, char** argv) {
     return withOutputChecked(0);
   }
   makeDocumentFolders(batch);
+  StandardOutputDocument toStandardOutput;
+  if (std::string why; options.toStandardOutput && !toStandardOutput.prepare(batch, why)) {
+    std::fprintf(stderr, "plexidune-convert: %s\n", why.c_str());
+    return 1;
+  }
 
   Report report(options, batch.jobs);
   runJobs(batch, options, report);
   report.finish();
+  if (std::string why;
+      options.toStandardOutput && !report.anyFailed() && !toStandardOutput.send(why)) {
+    std::fprintf(stderr, "plexidune-convert: %s\n", why.c_str());
+    return 1;
+  }
   return withOutputChecked(report.anyFailed() ? 1 : 0);
 }

@@ -9,8 +9,9 @@
 # Document streams, for the edit chain and its recovery), ppt95_document_fuzz (PowerPoint
 # 95 Document streams), convert_fuzz (the whole
 # conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
-# walk) or table_form_fuzz (the clipboard's private table form, seeded with
-# fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
+# walk), table_form_fuzz (the clipboard's private table form, seeded with
+# fuzz/table-form-seeds/ instead of the corpus) or writers_fuzz (document models made from
+# any bytes, saved as text, HTML, Markdown, .docx and .odt; unseeded). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -39,6 +40,7 @@ cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds ppt95_seeds
 corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
 max_len=4000000
 [ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
+[ "$target" = writers_fuzz ] && corpus="" max_len=65536
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""

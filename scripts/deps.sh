@@ -7,12 +7,13 @@
 #                           against
 set -euo pipefail
 
-build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev file)
+build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev file
+       libzip-dev)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
       libapache-poi-java default-jre-headless fonts-noto-cjk xvfb xauth openbox xdotool parallel
-      lintian mmdebstrap openssh-server openssh-client slurm-wlm munge iproute2)
+      lintian mmdebstrap openssh-server openssh-client slurm-wlm munge iproute2 pandoc python3-docx)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

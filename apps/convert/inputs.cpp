@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "conversion/document_name.h"
+#include "convert/output_format.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -89,11 +90,14 @@ struct Collector {
     Job job;
     job.name = name;
     job.presentation = absoluteOf(path);
+    const std::u16string extension =
+        documentFormat(options.to).value_or(conversion::DocumentFormat{}).extension;
     if (outputDir.empty()) {
-      job.document = toPath(conversion::documentNameFor(fromPath(job.presentation)));
+      job.document = toPath(
+          conversion::documentNameFor(fromPath(job.presentation), extension));
     } else {
       const fs::path name =
-          toPath(conversion::documentNameFor(fromPath(job.presentation.filename())));
+          toPath(conversion::documentNameFor(fromPath(job.presentation.filename()), extension));
       job.document = outputDir / keep / name;
       if (!keep.empty() && !plainRelative(keep)) job.document = job.document.lexically_normal();
       job.besideInput = false;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "convert/jobs.h"
+#include "convert/output_format.h"
 
 namespace plexidune::convert {
 
@@ -46,6 +47,11 @@ const char kUsage[] =
     "                        slide's comments as \"Author: text\" (after its notes, headed\n"
     "                        WordsFromComments with --markers)\n"
     "      --trace           write the whole automation conversation to standard error\n"
+    "      --to=FORMAT       the documents' format: doc (Word 97-2003, the default), docx,\n"
+    "                        txt (UTF-8 text), html, odt or md (Markdown); talk.ppt gives\n"
+    "                        talk.ppt.Plexidune.docx and so on\n"
+    "      --stdout          write the one presentation's document (--to txt, html or md) to\n"
+    "                        standard output instead of a file; only failures are reported\n"
     "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
     "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
     "                        ones where both are, else Plexidune's own; the default). On\n"
@@ -59,7 +65,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kJson };
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kJson, kTo, kStdout };
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -80,6 +86,8 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"all-text", no_argument, nullptr, kAllText},
       {"trace", no_argument, nullptr, kTrace},
       {"office", required_argument, nullptr, kOffice},
+      {"to", required_argument, nullptr, kTo},
+      {"stdout", no_argument, nullptr, kStdout},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -142,6 +150,15 @@ Parsed parseCommandLine(int argc, char** argv) {
       case kAllText:
         o.allText = true;
         break;
+      case kTo:
+        if (!documentFormat(optarg))
+          return usageError("--to takes doc, docx, txt, html, odt or md, not \"" +
+                            std::string(optarg) + "\"");
+        o.to = optarg;
+        break;
+      case kStdout:
+        o.toStandardOutput = true;
+        break;
       case 'h':
         return {std::nullopt, 0, kUsage};
       case kVersion:
@@ -171,6 +188,14 @@ Parsed parseCommandLine(int argc, char** argv) {
     struct stat info {};
     if (::stat(o.outputDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
       return usageError("--output-dir takes a folder, and \"" + o.outputDir + "\" is a file");
+  }
+  if (o.toStandardOutput) {
+    // Standard output holds the one document and nothing else.
+    if (o.to != "txt" && o.to != "html" && o.to != "md")
+      return usageError("--stdout needs --to txt, html or md");
+    if (o.operands.size() != 1 || !o.filesFrom.empty() || o.recursive || !o.outputDir.empty())
+      return usageError("--stdout takes exactly one presentation, without -r, --files-from or -o");
+    o.quiet = true;
   }
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};

@@ -24,6 +24,8 @@ struct Options {
   std::vector<std::string> operands;   // presentations and, with recursive, folders
   unsigned jobs = 0;                   // 0: one per processor the program may use
   Office office = Office::Auto;
+  std::string to = "doc";         // the documents' format: doc, docx, txt, html, odt or md
+  bool toStandardOutput = false;  // the one document to standard output, not to a file
 };
 
 // What the command line amounts to: options to run with, or an exit status and the text

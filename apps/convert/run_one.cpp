@@ -6,6 +6,7 @@
 #include "conversion/launch.h"
 #include "conversion/run.h"
 #include "convert/office_choice.h"
+#include "convert/output_format.h"
 #include "office/powerpoint/application.h"
 #include "office/word/application.h"
 #include "platform/automation/create_object.h"
@@ -118,6 +119,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   run.presentation = fromPath(job.presentation);
   run.document = fromPath(job.document);
   run.allText = options.allText;
+  run.format = documentFormat(options.to).value_or(conversion::DocumentFormat{});
   conversion::LaunchApplications(run);
   ConverterHost host(options.markers);
   const conversion::RunOutcome outcome = conversion::Convert(run, host);

@@ -214,11 +214,17 @@ RunOutcome SaveAndEnd(Run& run, RunHost& host) {
   const bool hadWordProcessor = static_cast<bool>(WordApp);
   std::optional<AutomationError> saveFailure;
   if (!outcome.walked.empty()) {
-    OutputPath = run.document.empty() ? documentNameFor(outcome.walked) : run.document;
+    const DocumentFormat& format = run.format;
+    OutputPath =
+        run.document.empty() ? documentNameFor(outcome.walked, format.extension) : run.document;
     // A new document is no more open to others than the presentation it comes from.
     scripting::NewFilesNoMoreOpenThan permissions(outcome.walked);
     saveFailure = attempt([&] {
-      return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, {byRef(OutputPath).named(u"FileName")});
+      Arguments args;
+      args.push_back(byRef(OutputPath).named(u"FileName"));
+      if (format.fileFormat) args.push_back(byValue(*format.fileFormat).named(u"FileFormat"));
+      if (format.encoding) args.push_back(byValue(*format.encoding).named(u"Encoding"));
+      return tryCall(WordApp, u"ActiveDocument.SaveAs"sv, std::move(args));
     });
   }
   if (outcome.walked.empty()) {

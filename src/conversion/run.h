@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "conversion/document_format.h"
 #include "platform/automation/object.h"
 
 namespace plexidune::conversion {
@@ -40,6 +41,7 @@ struct Run {
   std::u16string presentation;  // the presentation the launch opens
   std::u16string document;      // where the document goes; empty: beside the one walked
   bool allText = false;         // the fuller walk (see all_text.h) instead of the plain one
+  DocumentFormat format;        // what SaveAs is told to save: the window's, Word 97-2003
 
   // The applications: obtained by the launch, released at the end of the run.
   automation::ObjectRef wordApp;

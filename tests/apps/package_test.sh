@@ -33,9 +33,13 @@ for deb in "${debs[@]}"; do
 done
 [ "$window" = ON ] || [ ! -f "$window_deb" ] || fail "a build without the window made its package"
 
-# The converter's package needs only the C library: no Qt, no X, no C++ run time.
+# The converter's package needs the C library and the zip and XML libraries of its formats:
+# no Qt, no X, no C++ run time (linked in).
 depends=$(dpkg-deb -f "$convert_deb" Depends)
-[[ $depends == "libc6 "* && $depends != *,* ]] || fail "plexidune-convert depends on more than libc6: $depends"
+[[ $depends == *"libc6 "* ]] || fail "plexidune-convert does not depend on libc6: $depends"
+for unwanted in qt6 libx11 libgl libstdc++; do
+  [[ $depends != *$unwanted* ]] || fail "plexidune-convert depends on $unwanted: $depends"
+done
 if [ "$window" = ON ]; then
   depends=$(dpkg-deb -f "$window_deb" Depends)
   [[ $depends == *"plexidune-convert (= 2.00)"* ]] || fail "plexidune does not depend on plexidune-convert: $depends"

@@ -110,6 +110,19 @@ compare() {
     [ -e "$doc" ] || continue
     [ -f "$lin/$(basename "$doc")" ] || fail "$name: $(basename "$doc") only under Wine"
   done
+  # Text, HTML and Markdown are the same bytes on both sides, but for the time HTML says
+  # the document was made.
+  for doc in "$lin"/*.Plexidune.txt "$lin"/*.Plexidune.html "$lin"/*.Plexidune.md; do
+    [ -e "$doc" ] || continue
+    local base
+    base=$(basename "$doc")
+    if [ ! -f "$win/$base" ]; then
+      fail "$name: no $base under Wine"
+    elif ! cmp -s <(sed 's/content="[0-9T:-]*Z"//' "$doc") \
+        <(sed 's/content="[0-9T:-]*Z"//' "$win/$base"); then
+      fail "$name: $base differs"
+    fi
+  done
   # The server ends with its last object.
   for _ in 1 2 3 4 5 6 7 8 9 10; do
       server_running || break
@@ -147,11 +160,23 @@ compare "auto, nothing registered" auto --trace two-slides.ppt
 
 compare "own, the fixture" own --trace two-slides.ppt
 compare "own, the sample with markers" own --markers sample.ppt
+compare "own, the sample as Markdown" own --to md sample.ppt
 bad_input own
 
 register || fail "plexidune-office.exe could not be registered"
 compare "installed, the fixture" installed --trace two-slides.ppt
 compare "installed, the sample with markers" installed --markers --trace sample.ppt
 compare "installed, both at once" installed two-slides.ppt sample.ppt
+# The FileFormat and Encoding travel through COM to the installed Word.
+compare "installed, text" installed --trace --to txt sample.ppt
+compare "installed, HTML" installed --to html two-slides.ppt sample.ppt
+# Markdown is no format of Microsoft Word's.
+fill "$win"
+status=0
+(cd "$win" && wine "$windows_build/plexidune-convert.exe" --office=installed --to md \
+  two-slides.ppt >"$work/win.out" 2>"$work/win.err") || status=$?
+[ "$status" -eq 2 ] || fail "--office=installed --to md: status $status"
+grep -q "Microsoft Word does not save Markdown" "$work/win.err" ||
+  fail "--office=installed --to md says: $(cat "$work/win.err")"
 bad_input installed
 exit $failed

@@ -53,4 +53,15 @@ inline std::string utf8(std::u16string_view text) {
   return out;
 }
 
+// Calls `each` with every character of `text`; a lone surrogate comes as U+FFFD, so that
+// whatever is made of the characters is valid UTF-8.
+template <typename Each>
+void forEachCharacter(std::u16string_view text, Each&& each) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [cp, length] = codePointAt(text, i);
+    each(isSurrogate(cp) ? char32_t{0xFFFD} : cp);
+    i += length;
+  }
+}
+
 }  // namespace plexidune::formats

@@ -2,7 +2,45 @@
 // or C library state is involved.
 #include "formats/doc/date_time.h"
 
+#include <cstdio>
+
 namespace plexidune::formats::doc {
+namespace {
+
+struct CivilDate {
+  std::int64_t year;
+  std::uint32_t month, day;
+};
+
+CivilDate civilDate(std::int64_t daysSince1970) {
+  const std::int64_t z = daysSince1970 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<std::uint32_t>(z - era * 146097);
+  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y0 = static_cast<std::int64_t>(yoe) + era * 400;
+  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::uint32_t mp = (5 * doy + 2) / 153;
+  const std::uint32_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::uint32_t month = mp < 10 ? mp + 3 : mp - 9;
+  return {y0 + (month <= 2 ? 1 : 0), month, day};
+}
+
+constexpr std::int64_t kDaysFrom1601To1970 = 134774;
+
+}  // namespace
+
+std::string isoDateTime(std::uint64_t filetime) {
+  if (filetime == 0) return {};
+  const std::uint64_t seconds = filetime / 10'000'000;
+  const auto days = static_cast<std::int64_t>(seconds / 86400) - kDaysFrom1601To1970;
+  const auto secondOfDay = static_cast<std::uint32_t>(seconds % 86400);
+  const CivilDate date = civilDate(days);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02u:%02u:%02uZ",
+                static_cast<long long>(date.year), date.month, date.day, secondOfDay / 3600,
+                secondOfDay / 60 % 60, secondOfDay % 60);
+  return text;
+}
 
 std::uint32_t packedDateTime(std::uint64_t filetime) {
   if (filetime == 0) return 0;

@@ -3,14 +3,13 @@
 #include "formats/doc/document_text.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 #include <unordered_map>
 
 #include "formats/common/byte_writer.h"
 #include "formats/doc/east_asian_text.h"
 #include "formats/doc/table_grid.h"
+#include "formats/doc/table_layout.h"
 #include "formats/doc/table_row_properties.h"
 
 namespace plexidune::formats::doc {
@@ -18,70 +17,6 @@ namespace {
 
 constexpr std::uint32_t kPlain = 0;
 constexpr std::uint32_t kInCell = 1;
-
-bool hasColumnWidths(const Table& table) {
-  return table.columns > 0 &&
-         table.columnWidths.size() == static_cast<std::size_t>(table.columns) &&
-         std::all_of(table.columnWidths.begin(), table.columnWidths.end(),
-                     [](int width) { return width > 0; });
-}
-
-// Where each grid line lies, from the table's left edge: the table's own widths, scaled
-// down to the text width when they add up to more; equal columns when it has none.
-// Rounding the running sum rather than each width keeps the total exact.
-std::vector<int> gridLines(const Table& table) {
-  const int columns = std::max(table.columns, 0);
-  std::vector<int> lines(static_cast<std::size_t>(columns) + 1, 0);
-  if (!hasColumnWidths(table)) {
-    for (int c = 0; c <= columns; ++c)
-      lines[static_cast<std::size_t>(c)] =
-          static_cast<int>(static_cast<long long>(kTextWidth) * c / columns);
-    return lines;
-  }
-  double total = 0;
-  for (int width : table.columnWidths) total += width;
-  const double scale = std::min(1.0, kTextWidth / total);
-  double sum = 0;
-  for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
-    sum += table.columnWidths[c];
-    // A column never shrinks to nothing, however narrow beside the others.
-    lines[c + 1] = std::max(lines[c] + 1, static_cast<int>(std::lround(sum * scale)));
-  }
-  return lines;
-}
-
-// Word keeps at most kMaxRowCells cells in a row; the columns from the last one on are
-// folded into it, row by row, so that no text is lost.
-Table foldWideColumns(const Table& table) {
-  constexpr int kLast = kMaxRowCells - 1;
-  Table out{table.rows, kMaxRowCells, {}};
-  if (hasColumnWidths(table)) {
-    out.columnWidths.assign(table.columnWidths.begin(), table.columnWidths.begin() + kLast);
-    long long rest = 0;
-    for (std::size_t c = kLast; c < table.columnWidths.size(); ++c) rest += table.columnWidths[c];
-    out.columnWidths.push_back(
-        static_cast<int>(std::min<long long>(rest, std::numeric_limits<int>::max())));
-  }
-  std::vector<TableCell> folded(static_cast<std::size_t>(std::max(table.rows, 0)));
-  for (const TableCell& cell : table.cells) {
-    if (cell.column < kLast) {
-      TableCell kept = cell;
-      kept.columnSpan = std::min(kept.columnSpan, kLast - kept.column);
-      out.cells.push_back(std::move(kept));
-    } else if (cell.row >= 0 && cell.row < table.rows) {
-      auto& into = folded[static_cast<std::size_t>(cell.row)].paragraphs;
-      into.insert(into.end(), cell.paragraphs.begin(), cell.paragraphs.end());
-    }
-  }
-  for (int r = 0; r < table.rows; ++r) {
-    TableCell& cell = folded[static_cast<std::size_t>(r)];
-    if (cell.paragraphs.empty()) continue;
-    cell.row = r;
-    cell.column = kLast;
-    out.cells.push_back(std::move(cell));
-  }
-  return out;
-}
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

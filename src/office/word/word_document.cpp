@@ -4,11 +4,11 @@
 #include <chrono>
 #include <filesystem>
 
-#include "formats/doc/document_writer.h"
 #include "office/word/atomic_save.h"
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
+#include "office/word/save_format.h"
 #include "office/word/word_application.h"
 #include "office/word/word_errors.h"
 #include "platform/clipboard/clipboard.h"
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The arguments of SaveAs beyond FileName: the document is always saved in the Word 97-2003
-// format, so they are accepted and have no effect.
+// The arguments of SaveAs: FileFormat and Encoding choose what is written; the others are
+// accepted and have no effect.
 constexpr std::initializer_list<std::u16string_view> kSaveAsArguments = {u"FileName",
                                                                          u"FileFormat",
                                                                          u"LockComments",
@@ -105,8 +105,15 @@ const MemberTable<Document>& Document::members() {
                 [](Document& d, Arguments& args) -> Variant {
                   checkArguments(args, kSaveAsArguments.size(), kSaveAsArguments);
                   const Argument* fileName = findArgument(args, 0, u"FileName");
+                  SaveRequest request;
+                  if (const Argument* format = findArgument(args, 1, u"FileFormat");
+                      format && !format->value().isEmpty())
+                    request.format = format->value().toInt32();
+                  if (const Argument* encoding = findArgument(args, 11, u"Encoding");
+                      encoding && !encoding->value().isEmpty())
+                    request.encoding = encoding->value().toInt32();
                   // Without a name Word saves under the one the document has.
-                  d.saveAs(fileName ? fileName->value().toString() : d.fullName_);
+                  d.saveAs(fileName ? fileName->value().toString() : d.fullName_, request);
                   return {};
                 })
         .method(u"Activate",
@@ -156,7 +163,7 @@ void Document::paste() {
   throw wordError(WordError::ClipboardEmpty);
 }
 
-void Document::saveAs(std::u16string_view fileName) {
+void Document::saveAs(std::u16string_view fileName, const SaveRequest& request) {
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
@@ -169,7 +176,7 @@ void Document::saveAs(std::u16string_view fileName) {
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
-  auto bytes = formats::doc::writeDocument(model_, info);
+  auto bytes = savedBytes(model_, info, request);
   if (!bytes)
     throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
                      bytes.error().message);

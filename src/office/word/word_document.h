@@ -1,5 +1,5 @@
 // Word's Document object: a document model with its insertion point, its name, and SaveAs
-// into the Word 97-2003 format.
+// into the Word 97-2003 format or another of the formats Word saves in.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "formats/doc/document.h"
 #include "office/word/insertion_point.h"
+#include "office/word/save_format.h"
 #include "platform/automation/member_table.h"
 
 namespace plexidune::word {
@@ -38,8 +39,9 @@ class Document : public automation::Dispatch<Document>,
   // 5152 for an empty name, a missing folder or a path that is a folder; 5487 when the
   // system refuses permission; 4198 for the rest (disk full, I/O). The description names
   // the path and the reason, e.g. `Word cannot save "/x/y.doc": the folder "/x" does not
-  // exist.` On success the document takes the new path as its FullName and Name.
-  void saveAs(std::u16string_view fileName);
+  // exist.`; 4198 too for a format or encoding this Word does not write, naming it. On
+  // success the document takes the new path as its FullName and Name.
+  void saveAs(std::u16string_view fileName, const SaveRequest& request = {});
 
   // Leaves the application's collection; the object stays, answering 5825.
   void close();
