@@ -93,8 +93,7 @@ struct Collector {
     const std::u16string extension =
         documentFormat(options.to).value_or(conversion::DocumentFormat{}).extension;
     if (outputDir.empty()) {
-      job.document = toPath(
-          conversion::documentNameFor(fromPath(job.presentation), extension));
+      job.document = toPath(conversion::documentNameFor(fromPath(job.presentation), extension));
     } else {
       const fs::path name =
           toPath(conversion::documentNameFor(fromPath(job.presentation.filename()), extension));
@@ -260,9 +259,21 @@ Batch collectJobs(const Options& options) {
     Job& job = c.batch.jobs[i];
     if (!job.refusal.empty()) continue;
     auto [at, fresh] = taken.emplace(job.document.native(), i);
-    if (!fresh)
+    if (!fresh) {
       job.refusal = "its document " + nameOf(job.document) + " would replace that of " +
                     c.batch.jobs[at->second].name;
+      continue;
+    }
+    if (options.onExists == OnExists::Replace) continue;
+    // The name itself: a link there, even a broken one, is something already there.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(job.document, ec))) continue;
+    if (options.onExists == OnExists::Skip)
+      job.passedOver =
+          "Skipped: its document " + readableName(nameOf(job.document)) + " is there already.\n";
+    else
+      job.refusal = "its document " + nameOf(job.document) +
+                    " is there already, and --on-exists fail keeps it. No document was written.";
   }
   return std::move(c.batch);
 }

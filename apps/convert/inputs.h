@@ -16,6 +16,7 @@ struct Job {
   std::filesystem::path document;      // absolute; where the run's document goes
   bool besideInput = true;             // beside its presentation: no folder to make
   std::string refusal;                 // not empty: the job is not run, this says why
+  std::string passedOver;  // not empty: not run, its document there already (--on-exists skip)
 };
 
 struct Batch {

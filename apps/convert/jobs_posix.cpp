@@ -22,7 +22,7 @@ class ShownOnReport : public batch::Shown {
   void begin(std::size_t job) override { report_.begin(job); }
   void text(bool error, const std::string& text) override { report_.text(error, text); }
   void end(const batch::Ended& ended) override {
-    report_.end(ended.converted, ended.slides, ended.seconds);
+    report_.end(ended.converted, ended.slides, ended.seconds, ended.passedOver);
   }
 
  private:
@@ -47,7 +47,7 @@ void runJobs(const Batch& batch, const Options& options, Report& report) {
   ::tzset();
   batch::PoolSetup setup;
   for (const Job& job : batch.jobs)
-    setup.jobs.push_back({job.presentation, job.document, job.refusal});
+    setup.jobs.push_back({job.presentation, job.document, job.refusal, job.passedOver});
   setup.newFolders = batch.newFolders;
   setup.workers = options.jobs;
   setup.saveWaits = &saveWaitsOfRuns();

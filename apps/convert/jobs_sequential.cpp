@@ -14,6 +14,11 @@ void runJobs(const Batch& batch, const Options& options, Report& report) {
   const MessageSink sink = [&](bool error, const std::string& text) { report.text(error, text); };
   for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
     report.begin(i);
+    if (!batch.jobs[i].passedOver.empty()) {
+      report.text(false, batch.jobs[i].passedOver);
+      report.end(false, 0, 0, true);
+      continue;
+    }
     const auto started = std::chrono::steady_clock::now();
     const RunEnd end = runOne(batch.jobs[i], options, sink);
     const double seconds =

@@ -46,8 +46,7 @@ UnmetChoice unmetChoice(const Options& options) {
             "--to md needs Plexidune's own Word: Microsoft Word does not save Markdown; use "
             "--office=own with it"};
   if (usesInstalled(options) && options.toStandardOutput)
-    return {2,
-            "--stdout needs Plexidune's own Word: use --office=own with it"};
+    return {2, "--stdout needs Plexidune's own Word: use --office=own with it"};
   return {};
 }
 

@@ -37,6 +37,8 @@ const char kUsage[] =
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
     "  -q, --quiet           show only what failed: no progress and no summary\n"
+    "      --on-exists=WHAT  when a presentation's document is there already: \"replace\" it\n"
+    "                        (the default), \"skip\" the presentation, or \"fail\" it\n"
     "      --json            write one JSON object a presentation on standard output, and\n"
     "                        nothing else there: input, output (null when none was written),\n"
     "                        status (converted or failed), reason, slides, bytes, time\n"
@@ -65,7 +67,18 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kJson, kTo, kStdout };
+enum LongOnly {
+  kMarkers = 256,
+  kTrace,
+  kVersion,
+  kFilesFrom,
+  kAllText,
+  kOffice,
+  kJson,
+  kTo,
+  kStdout,
+  kOnExists
+};
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -82,6 +95,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
       {"json", no_argument, nullptr, kJson},
+      {"on-exists", required_argument, nullptr, kOnExists},
       {"markers", no_argument, nullptr, kMarkers},
       {"all-text", no_argument, nullptr, kAllText},
       {"trace", no_argument, nullptr, kTrace},
@@ -135,6 +149,18 @@ Parsed parseCommandLine(int argc, char** argv) {
       case kJson:
         o.json = true;
         break;
+      case kOnExists: {
+        const std::string what = optarg;
+        if (what == "replace")
+          o.onExists = OnExists::Replace;
+        else if (what == "skip")
+          o.onExists = OnExists::Skip;
+        else if (what == "fail")
+          o.onExists = OnExists::Fail;
+        else
+          return usageError("--on-exists takes replace, skip or fail, not \"" + what + "\"");
+        break;
+      }
       case kOffice: {
         const std::string which = optarg;
         if (which == "auto")

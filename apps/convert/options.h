@@ -11,6 +11,10 @@ namespace plexidune::convert {
 // else Plexidune's own (Auto); only the installed ones; only Plexidune's own.
 enum class Office { Auto, Installed, Own };
 
+// What to do with a presentation whose document is there already: replace it (the
+// default), pass over the presentation, or fail it.
+enum class OnExists { Replace, Skip, Fail };
+
 struct Options {
   bool markers = false;
   bool allText = false;  // also the texts inside groups, on the master, in the comments
@@ -24,6 +28,7 @@ struct Options {
   std::vector<std::string> operands;   // presentations and, with recursive, folders
   unsigned jobs = 0;                   // 0: one per processor the program may use
   Office office = Office::Auto;
+  OnExists onExists = OnExists::Replace;
   std::string to = "doc";         // the documents' format: doc, docx, txt, html, odt or md
   bool toStandardOutput = false;  // the one document to standard output, not to a file
 };

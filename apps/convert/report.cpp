@@ -94,6 +94,7 @@ Report::Report(const Options& options, const std::vector<Job>& jobs)
 void Report::begin(std::size_t index) {
   current_ = index;
   lastError_.clear();
+  lastText_.clear();
   if (plainLines_) {
     std::printf("[%zu/%zu] %s\n", index + 1, jobs_.size(), shownName(jobs_[index].name).c_str());
     std::fflush(stdout);
@@ -109,24 +110,27 @@ void Report::text(bool error, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     if (bar_) drawBar();
-  } else if (!quiet_ && !json_ && (plainLines_ || !batch_)) {
+  } else if (lastText_ = text; !quiet_ && !json_ && (plainLines_ || !batch_)) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
 }
 
-void Report::end(bool converted, std::int32_t slides, double seconds) {
-  ++(converted ? converted_ : failed_);
-  if (json_) writeJson(converted, slides, seconds);
+void Report::end(bool converted, std::int32_t slides, double seconds, bool passedOver) {
+  ++(converted ? converted_ : passedOver ? passedOver_ : failed_);
+  if (json_) writeJson(converted, passedOver, slides, seconds);
   if (bar_) drawBar();
 }
 
 // {"input": ..., "output": ..., "status": ..., "reason": ..., "slides": n, "bytes": n,
 // "time": s}: the output null when no document was written, the reason null when converted.
-void Report::writeJson(bool converted, std::int32_t slides, double seconds) {
+void Report::writeJson(bool converted, bool passedOver, std::int32_t slides, double seconds) {
   const Job& job = jobs_[current_];
   std::string reason;
-  if (!converted) {
+  if (passedOver) {
+    reason = lastText_;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  } else if (!converted) {
     // The failure as its message gives it, without the program's and the file's names.
     reason = lastError_;
     const std::string prefix = "plexidune-convert: " + shownName(job.name) + ": ";
@@ -145,7 +149,10 @@ void Report::writeJson(bool converted, std::int32_t slides, double seconds) {
                 static_cast<int>(slides), bytes, seconds);
   const std::string line = "{\"input\": " + jsonString(job.name) + ", \"output\": " +
                            (converted ? jsonString(pathBytesOf(job.document)) : "null") +
-                           ", \"status\": \"" + (converted ? "converted" : "failed") +
+                           ", \"status\": \"" +
+                           (converted    ? "converted"
+                            : passedOver ? "skipped"
+                                         : "failed") +
                            "\", \"reason\": " + (converted ? "null" : jsonString(reason)) + figures;
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
@@ -156,13 +163,15 @@ void Report::finish() {
   if (!batch_ || quiet_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed, %.2f s\n", converted_,
-               failed_, seconds);
+  std::string skipped;
+  if (passedOver_) skipped = ", " + std::to_string(passedOver_) + " skipped";
+  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed%s, %.2f s\n", converted_,
+               failed_, skipped.c_str(), seconds);
   std::fflush(stderr);
 }
 
 void Report::drawBar() {
-  const std::size_t done = converted_ + failed_, total = jobs_.size();
+  const std::size_t done = converted_ + failed_ + passedOver_, total = jobs_.size();
   const std::size_t columns = terminalColumns();
   const std::size_t width = columns >= 60 ? 20 : 10;
   const std::size_t filled = total ? done * width / total : width;

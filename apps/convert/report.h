@@ -22,7 +22,7 @@ class Report {
   void begin(std::size_t index);
   void text(bool error, const std::string& text);
   // With --json, each job's line is written here: its slides and the seconds its run took.
-  void end(bool converted, std::int32_t slides = 0, double seconds = 0);
+  void end(bool converted, std::int32_t slides = 0, double seconds = 0, bool passedOver = false);
   // The summary of a batch; nothing for a single presentation or with --quiet.
   void finish();
 
@@ -32,7 +32,7 @@ class Report {
   void drawBar();
   void clearBar();
 
-  void writeJson(bool converted, std::int32_t slides, double seconds);
+  void writeJson(bool converted, bool passedOver, std::int32_t slides, double seconds);
 
   const std::vector<Job>& jobs_;
   bool quiet_;
@@ -43,7 +43,8 @@ class Report {
   bool plainLines_ = false;  // "[k/n] name" and the closing messages on standard output
   bool barShown_ = false;
   std::size_t current_ = 0;
-  std::size_t converted_ = 0, failed_ = 0;
+  std::size_t converted_ = 0, failed_ = 0, passedOver_ = 0;
+  std::string lastText_;  // the job's last words on standard output
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -55,6 +55,7 @@ struct Progress {
   bool started = false;  // begun by a worker, or refused without one
   bool finished = false;
   bool converted = false;
+  bool passedOver = false;  // not run by the batch's wish: its closing says so
   std::deque<std::pair<bool, std::string>> texts;  // (error, text) not yet shown
   std::string closing;
   // A save of the job's that failed, in the words its own run would have used. It decides
@@ -77,6 +78,11 @@ std::vector<std::size_t> runOrder(const PoolSetup& setup, std::vector<Progress>&
   std::vector<std::uintmax_t> sizes(setup.jobs.size(), 0);
   for (std::size_t i = 0; i < setup.jobs.size(); ++i) {
     const PoolJob& job = setup.jobs[i];
+    if (!job.passedOver.empty()) {
+      jobs[i].started = jobs[i].finished = jobs[i].passedOver = true;
+      jobs[i].closing = job.passedOver;
+      continue;
+    }
     if (!job.refusal.empty()) {
       jobs[i].started = jobs[i].finished = true;
       jobs[i].closing = setup.failure(i, job.refusal);
@@ -550,8 +556,8 @@ class Pool {
         saveFailed(shown_, setup_.jobs[shown_].document.string(), kFlusherEnded);
       }
       const bool converted = p.converted && !p.saveFailure;
-      shown_to_.text(!converted, p.saveFailure ? *p.saveFailure : p.closing);
-      shown_to_.end({converted, p.slides, p.seconds});
+      shown_to_.text(!converted && !p.passedOver, p.saveFailure ? *p.saveFailure : p.closing);
+      shown_to_.end({converted, p.slides, p.seconds, p.passedOver});
       p = Progress{};
       ++shown_;
       begun_ = false;

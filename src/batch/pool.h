@@ -23,6 +23,8 @@ struct PoolJob {
   std::filesystem::path presentation;  // its size decides when it starts
   std::filesystem::path document;      // where its run saves, for the messages
   std::string refusal;                 // not empty: the job is not run, this says why
+  std::string passedOver;              // not empty: the job is not run, and needs not be:
+                                       // this says why (on standard output)
 };
 
 struct PoolSetup {
@@ -47,6 +49,7 @@ struct Ended {
   bool converted = false;
   std::int32_t slides = 0;  // of the presentation its run walked (0: none, or not run)
   double seconds = 0;       // from the start of its run to its closing
+  bool passedOver = false;  // not run, by the batch's wish (its document is there already)
 };
 
 class Shown {

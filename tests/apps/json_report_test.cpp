@@ -48,3 +48,33 @@ print("ok")
       fs::remove(dir_ / name);
   }
 }
+
+TEST_F(ConverterTest, OnExistsReplacesSkipsOrFailsADeckWhoseDocumentIsThere) {
+  const fs::path fixture = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "two-slides.ppt";
+  const struct {
+    std::string what;
+    int status;
+    bool kept;  // the earlier document stays as it was
+    std::string said;
+  } cases[] = {
+      {"replace", 0, false, "\"status\": \"converted\""},
+      {"skip", 0, true, "\"status\": \"skipped\""},
+      {"fail", 1, true, "\"status\": \"failed\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path deck = copy(fixture, "talk.ppt"), fresh = copy(fixture, "fresh.ppt");
+    const fs::path earlier = dir_ / "talk.ppt.Plexidune.doc";
+    std::ofstream(earlier) << "earlier";
+    const Outcome o = run(std::string(PLEXIDUNE_CONVERTER) + " --json --on-exists " + c.what +
+                          " " + quote(deck) + " " + quote(fresh));
+    EXPECT_EQ(o.status, c.status) << o.err;
+    std::ifstream in(earlier);
+    const std::string now{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(now == "earlier", c.kept);
+    EXPECT_NE(o.out.find(c.said), std::string::npos) << o.out;
+    EXPECT_TRUE(fs::exists(dir_ / "fresh.ppt.Plexidune.doc")) << "a deck without a document";
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+  }
+  EXPECT_EQ(run(std::string(PLEXIDUNE_CONVERTER) + " --on-exists keep x.ppt").status, 2);
+}
