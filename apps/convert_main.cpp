@@ -8,6 +8,7 @@
 #include "convert/jobs.h"
 #include "convert/office_choice.h"
 #include "convert/options.h"
+#include "convert/passwords.h"
 #include "convert/report.h"
 #include "convert/run_one.h"
 
@@ -26,7 +27,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plexidune-convert: %s\n", unmet.message.c_str());
     return unmet.status;
   }
-  registerClasses(options);
+  GatheredPasswords passwords = gatherPasswords(options);
+  if (!passwords.fatal.empty()) {
+    std::fprintf(stderr, "plexidune-convert: %s\n", passwords.fatal.c_str());
+    return 2;
+  }
+  registerClasses(options, std::move(passwords.passwords));
   if (const std::string inUse = applicationsInUse(options); !inUse.empty() && !options.quiet)
     std::printf("%s\n", inUse.c_str());
   Batch batch = collectJobs(options);

@@ -131,16 +131,34 @@ struct Collector {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
       return a.path().filename() < b.path().filename();
     });
+    // Nothing is passed over in silence: an entry that is not a presentation is counted, and
+    // one that cannot be looked at is a failure that says why.
     for (const auto& e : entries) {
       const fs::path name = e.path().filename();
       const std::string childShown = nameOf(pathOf(shown) / name);
       std::error_code typeError;
       const bool link = e.is_symlink(typeError);
+      if (typeError) {
+        refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
+        continue;
+      }
       if (!link && e.is_directory(typeError)) {
         walk(e.path(), below / name, childShown);
-      } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
-        add(childShown, pathOf(childShown), below);
+        continue;
       }
+      const fs::file_status target = link ? fs::status(e.path(), typeError) : e.status(typeError);
+      if (link && target.type() == fs::file_type::not_found) {
+        refuse(childShown, "it is a link to a file that does not exist (a broken link)");
+        continue;
+      }
+      if (typeError) {
+        refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
+        continue;
+      }
+      if (fs::is_regular_file(target) && isConvertibleName(childShown))
+        add(childShown, pathOf(childShown), below);
+      else
+        ++batch.notPresentations;
     }
   }
 
@@ -168,6 +186,14 @@ bool isPresentationName(const std::string& path) {
   ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
   std::u16string name = pathUtf16(path);
   return upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString()) == u"PPT";
+}
+
+bool isConvertibleName(const std::string& path) {
+  ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
+  std::u16string name = pathUtf16(path);
+  const std::u16string extension =
+      upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString());
+  return extension == u"PPT" || extension == u"PPS" || extension == u"POT";
 }
 
 std::vector<std::string> splitNameList(const std::string& text) {

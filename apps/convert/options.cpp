@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,6 +31,10 @@ const char kUsage[] =
     "                        folders, in the order of their names\n"
     "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
+    "      --password-file=FILE  passwords for password-protected presentations, one a\n"
+    "                        line, tried in turn (\"-\": standard input); also taken from\n"
+    "                        the environment variable PLEXIDUNE_PASSWORD, else asked on\n"
+    "                        the terminal. Never give a password on the command line\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
@@ -52,7 +57,7 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
 
-enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
+enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kPasswordFile };
 
 Parsed usageError(const std::string& what) {
   return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
@@ -65,6 +70,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"output-dir", required_argument, nullptr, 'o'},
       {"recursive", no_argument, nullptr, 'r'},
       {"files-from", required_argument, nullptr, kFilesFrom},
+      {"password-file", required_argument, nullptr, kPasswordFile},
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
       {"markers", no_argument, nullptr, kMarkers},
@@ -92,6 +98,11 @@ Parsed parseCommandLine(int argc, char** argv) {
         break;
       case kFilesFrom:
         o.filesFrom.emplace_back(optarg);
+        break;
+      case kPasswordFile:
+        if (*optarg == '\0')
+          return usageError("--password-file needs a file, or - for standard input");
+        o.passwordFiles.emplace_back(optarg);
         break;
       case 'j': {
         errno = 0;
@@ -144,6 +155,11 @@ Parsed parseCommandLine(int argc, char** argv) {
   // getopt_long has moved the names behind the options, keeping their order.
   for (int i = optind; i < argc; ++i) o.operands.emplace_back(argv[i]);
   if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(kUsage)};
+  const auto fromStandardInput = [](const std::vector<std::string>& names) {
+    return std::count(names.begin(), names.end(), "-");
+  };
+  if (fromStandardInput(o.filesFrom) + fromStandardInput(o.passwordFiles) > 1)
+    return usageError("standard input can give only one of the lists of names and passwords");
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};
 }

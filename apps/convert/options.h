@@ -17,10 +17,11 @@ struct Options {
   bool trace = false;
   bool quiet = false;
   bool recursive = false;
-  std::string outputDir;               // empty: each document beside its presentation
-  std::vector<std::string> filesFrom;  // lists of names; "-" is standard input
-  std::vector<std::string> operands;   // presentations and, with recursive, folders
-  unsigned jobs = 0;                   // 0: one per processor the program may use
+  std::string outputDir;                   // empty: each document beside its presentation
+  std::vector<std::string> filesFrom;      // lists of names; "-" is standard input
+  std::vector<std::string> passwordFiles;  // passwords, one a line; "-" is standard input
+  std::vector<std::string> operands;       // presentations and, with recursive, folders
+  unsigned jobs = 0;                       // 0: one per processor the program may use
   Office office = Office::Auto;
 };
 

@@ -8,6 +8,7 @@
 
 #include "convert/inputs.h"
 #include "convert/options.h"
+#include "office/powerpoint/passwords.h"
 
 namespace plexidune::convert {
 
@@ -16,7 +17,8 @@ using MessageSink = std::function<void(bool error, const std::string& text)>;
 
 // Registers the classes CreateObject makes, from where --office says; with --trace, wraps
 // them in tracers that write to the sink of the run in progress (and nowhere outside a run).
-void registerClasses(const Options& options);
+// The presentation program opens password-protected presentations with `passwords`.
+void registerClasses(const Options& options, powerpoint::Passwords passwords = {});
 
 // How a run ended: its closing message (for standard output when it converted, for standard
 // error with the file's name when not), held back from the sink so that the caller can show

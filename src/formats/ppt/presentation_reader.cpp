@@ -9,6 +9,7 @@
 
 #include "formats/cfb/compound_file_reader.h"
 #include "formats/ppt/drawing_reader.h"
+#include "formats/ppt/encrypted_document.h"
 #include "formats/ppt/headers_footers.h"
 #include "formats/ppt/persist_directory.h"
 #include "formats/ppt/record.h"
@@ -426,7 +427,7 @@ Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFile
 Result<PersistDirectory> findPersistDirectory(Bytes document,
                                               const std::optional<CurrentUser>& currentUser) {
   std::optional<std::uint32_t> editOffset;
-  if (currentUser && currentUser->token == kPlainToken)
+  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
     editOffset = currentUser->currentEditOffset;
   else
     editOffset = lastUserEdit(document);
@@ -449,6 +450,28 @@ Result<PersistDirectory> findPersistDirectory(Bytes document,
   return std::move(*chained);
 }
 
+// The persist directory of an encrypted stream, whose objects must be decrypted before they
+// are read: its newest edit names an encryption session. (The Current User's token says so
+// too, but it is only a hint: without a session the stream is read as it is.)
+std::optional<PersistDirectory> encryptedDirectory(Bytes document,
+                                                   const std::optional<CurrentUser>& currentUser) {
+  std::optional<std::uint32_t> editOffset;
+  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
+    editOffset = currentUser->currentEditOffset;
+  else
+    editOffset = lastUserEdit(document);
+  std::optional<PersistDirectory> directory;
+  if (editOffset)
+    if (auto read = readPersistDirectory(document, *editOffset)) directory = std::move(*read);
+  if (directory && directory->encryptionPersistId) {
+    if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
+      auto record = recordAt(document, *offset);
+      if (record && record->type == rt::CryptSession10Container) return directory;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::uint64_t> presentationSize(Bytes head) {
@@ -460,7 +483,7 @@ Result<std::uint64_t> presentationSize(Bytes head) {
 namespace {
 
 Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
-                              const ReadOptions& options) {
+                              const ReadOptions& options, const Passwords& passwords) {
   if (!compound) return fromCompoundFile(compound.error());
   const cfb::CompoundFileReader& cf = *compound;
   const std::uint32_t storage = presentationStorage(cf);
@@ -476,18 +499,19 @@ Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
 
   auto currentUser = readCurrentUserStream(cf, storage);
   if (!currentUser) return currentUser.error();
-  if (*currentUser && (*currentUser)->token == kEncryptedToken)
-    return refuse(Refusal::Encrypted, "the file is password-protected");
+
+  // An encrypted stream is read from a decrypted copy. Its one edit and persist directory
+  // are not encrypted, so the directory that says where the objects are is read first.
+  std::vector<std::byte> decrypted;
+  if (auto encrypted = encryptedDirectory(document, *currentUser)) {
+    auto plain = decryptDocument(document, *encrypted, passwords);
+    if (!plain) return plain.error();
+    decrypted = std::move(plain).value();
+    document = decrypted;
+  }
 
   auto directory = findPersistDirectory(document, *currentUser);
   if (!directory) return directory.error();
-  if (directory->encryptionPersistId) {
-    if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
-      auto record = recordAt(document, *offset);
-      if (record && record->type == rt::CryptSession10Container)
-        return refuse(Refusal::Encrypted, "the file is password-protected");
-    }
-  }
 
   Reader reader(document, *directory, options);
   return reader.read();
@@ -495,12 +519,14 @@ Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
 
 }  // namespace
 
-Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
-  return readFrom(cfb::CompoundFileReader::open(file), options);
+Result<Presentation> readPresentation(Bytes file, const ReadOptions& options,
+                                      const Passwords& passwords) {
+  return readFrom(cfb::CompoundFileReader::open(file), options, passwords);
 }
 
-Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options) {
-  return readFrom(cfb::CompoundFileReader::open(file), options);
+Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options,
+                                      const Passwords& passwords) {
+  return readFrom(cfb::CompoundFileReader::open(file), options, passwords);
 }
 
 }  // namespace plexidune::formats::ppt
