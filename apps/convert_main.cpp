@@ -41,13 +41,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (batch.jobs.empty()) {
-    if (!options.quiet) std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+    if (!options.quiet && batch.notPresentations == 0)
+      std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+    else if (!options.quiet)
+      std::fprintf(stderr,
+                   "plexidune-convert: no presentation to convert (%zu other %s skipped: not "
+                   "presentations)\n",
+                   batch.notPresentations, batch.notPresentations == 1 ? "file" : "files");
     return 0;
   }
   makeDocumentFolders(batch);
 
   Report report(options, batch.jobs);
   runJobs(batch, options, report);
-  report.finish();
+  report.finish(batch.notPresentations);
   return report.anyFailed() ? 1 : 0;
 }

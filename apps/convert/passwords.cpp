@@ -52,7 +52,7 @@ GatheredPasswords gatherPasswords(const Options& options) {
     given = true;
     if (*variable) p.candidates.push_back(utf16(variable));
   }
-  if (!given && isatty(STDIN_FILENO)) {
+  if (!given && isatty(STDIN_FILENO) && isatty(STDERR_FILENO)) {
     p.ask = [](const std::u16string& fileName) -> std::optional<std::u16string> {
       auto answer = askOnTerminal(shownName(pathBytes(fileName)));
       if (!answer) return std::nullopt;

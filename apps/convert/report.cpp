@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #if __has_include(<sys/ioctl.h>)
 #include <sys/ioctl.h>
 #endif
@@ -73,13 +74,18 @@ void Report::end(bool converted) {
   if (bar_) drawBar();
 }
 
-void Report::finish() {
+void Report::finish(std::size_t notPresentations) {
   clearBar();
-  if (!batch_ || quiet_) return;
+  if ((!batch_ && notPresentations == 0) || quiet_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed, %.2f s\n", converted_,
-               failed_, seconds);
+  const std::string skipped = notPresentations == 0
+                                  ? std::string()
+                                  : ", " + std::to_string(notPresentations) +
+                                        (notPresentations == 1 ? " other file" : " other files") +
+                                        " skipped (not presentations)";
+  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed%s, %.2f s\n", converted_,
+               failed_, skipped.c_str(), seconds);
   std::fflush(stderr);
 }
 

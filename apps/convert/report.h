@@ -21,8 +21,9 @@ class Report {
   void begin(std::size_t index);
   void text(bool error, const std::string& text);
   void end(bool converted);
-  // The summary of a batch; nothing for a single presentation or with --quiet.
-  void finish();
+  // The summary of a batch, with the files its walks passed over as not presentations;
+  // nothing for a single presentation that no walk found beside others, or with --quiet.
+  void finish(std::size_t notPresentations = 0);
 
   bool anyFailed() const { return failed_ > 0; }
 
