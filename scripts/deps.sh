@@ -6,7 +6,8 @@
 #                           against
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev nettle-dev)
+build=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev nettle-dev
+       libpugixml-dev)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless

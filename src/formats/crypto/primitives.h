@@ -42,7 +42,9 @@ std::vector<std::byte> digest(HashAlgorithm algorithm, std::initializer_list<Byt
 // The RC4 stream cipher: the same call encrypts and decrypts, going on in the stream.
 class Rc4 {
  public:
-  // A key of 1 to 256 bytes (the platforms agree on 5 to 16).
+  // A key of 6 to 16 bytes; throws std::invalid_argument for another length. (CryptoAPI, which
+  // stands in where BCrypt has no RC4, pads a 40-bit key with 88 zero bits, as the Office
+  // formats do themselves: such a key is given padded, as 16 bytes.)
   explicit Rc4(Bytes key);
   ~Rc4();
   Rc4(const Rc4&) = delete;

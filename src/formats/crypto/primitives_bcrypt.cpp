@@ -130,7 +130,8 @@ struct Rc4::State {
 };
 
 Rc4::Rc4(Bytes key) : state_(new State) {
-  if (key.empty() || key.size() > 256) throw std::invalid_argument("an RC4 key has 1 to 256 bytes");
+  if (key.size() < 6 || key.size() > 16)
+    throw std::invalid_argument("an RC4 key has 6 to 16 bytes");
   static const Provider rc4(BCRYPT_RC4_ALGORITHM);
   if (rc4.available()) {
     const NTSTATUS status = BCryptGenerateSymmetricKey(rc4.get(), &state_->key, nullptr, 0, in(key),

@@ -118,8 +118,8 @@ struct Rc4::State {
 };
 
 Rc4::Rc4(Bytes key) : state_(new State) {
-  if (key.size() < ARCFOUR_MIN_KEY_SIZE || key.size() > ARCFOUR_MAX_KEY_SIZE)
-    throw std::invalid_argument("an RC4 key has 1 to 256 bytes");
+  if (key.size() < 6 || key.size() > 16)
+    throw std::invalid_argument("an RC4 key has 6 to 16 bytes");
   arcfour_set_key(&state_->context, key.size(), in(key));
 }
 Rc4::~Rc4() { std::memset(&state_->context, 0, sizeof state_->context); }

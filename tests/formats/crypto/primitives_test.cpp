@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,10 @@ TEST(CryptoPrimitives, Rc4GivesThePublishedKeyStreamAndGoesOnAcrossCalls) {
   const struct {
     std::string key, stream;  // the key stream's first 32 bytes
   } cases[] = {
-      {"0102030405", "b2396305f03dc027ccc3524a0a1118a86982944f18fc82d589c403a47a0d0919"},
+      // A 40-bit key as CryptoAPI and the Office formats use it, padded with zeros (the
+      // stream as OpenSSL gives it for that key).
+      {"01020304050000000000000000000000",
+       "ee5441e6b38c2d5a75a6db590a1cbd2a8f4f473114c3def2b040b3a7a6432764"},
       {"01020304050607", "293f02d47f37c9b633f2af5285feb46be620f1390d19bd84e2e0fd752031afc1"},
       {"0102030405060708090a0b0c0d0e0f10",
        "9ac7cc9a609d1ef7b2932899cde41b975248c4959014126a6e8a84f11d1a9e1c"},
@@ -90,6 +94,9 @@ TEST(CryptoPrimitives, Rc4GivesThePublishedKeyStreamAndGoesOnAcrossCalls) {
     again.apply(data);
     EXPECT_EQ(data, std::vector<std::byte>(32));
   }
+  // Keys the platforms do not all take alike are refused everywhere.
+  EXPECT_THROW(Rc4(hex("0102030405")), std::invalid_argument);
+  EXPECT_THROW(Rc4(hex("000102030405060708090a0b0c0d0e0f10")), std::invalid_argument);
 }
 
 TEST(CryptoPrimitives, AesGivesThePublishedBlocksBothWays) {
