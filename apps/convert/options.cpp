@@ -16,12 +16,13 @@ namespace plexidune::convert {
 namespace {
 
 const char kUsage[] =
-    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
+    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|.pps|.pot|FOLDER...\n"
     "\n"
     "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
     "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
     "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
-    "A name is taken when its extension is \"ppt\" in any case.\n"
+    "A name is taken when its extension is \"ppt\", \"pps\" or \"pot\" in any case; a file\n"
+    "named directly whose name says otherwise is taken when its content is a presentation's.\n"
     "\n"
     "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
     "                        a presentation found in a folder keeps its place below that folder,\n"
@@ -34,7 +35,7 @@ const char kUsage[] =
     "      --password-file=FILE  passwords for password-protected presentations, one a\n"
     "                        line, tried in turn (\"-\": standard input); also taken from\n"
     "                        the environment variable PLEXIDUNE_PASSWORD, else asked on\n"
-    "                        the terminal. Never give a password on the command line\n"
+    "                        the terminal (never from the command line, which others see)\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
@@ -55,7 +56,8 @@ const char kUsage[] =
     "With several presentations the progress goes to standard error (one line that updates on\n"
     "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
     "\n"
-    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+    "Exit status: 0 when every file was converted, 1 when any failed (a folder or file a walk\n"
+    "cannot look at fails too), 2 for a usage error.\n";
 
 enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice, kPasswordFile };
 
