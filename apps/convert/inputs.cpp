@@ -155,10 +155,12 @@ struct Collector {
         refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
         continue;
       }
-      if (fs::is_regular_file(target) && isConvertibleName(childShown))
+      if (!isConvertibleName(childShown))
+        ++batch.notPresentations;
+      else if (fs::is_regular_file(target))
         add(childShown, pathOf(childShown), below);
       else
-        ++batch.notPresentations;
+        refuse(childShown, "it is not a file but a device, a pipe or a socket");
     }
   }
 

@@ -89,6 +89,7 @@ TEST_F(InputsTest, AWalkFailsWithTheReasonOnWhatItCannotLookAt) {
   fs::copy_file(fixture, tree / "good.ppt");
   fs::copy_file(fixture, tree / "locked/inside.ppt");
   fs::create_symlink("gone.ppt", tree / "broken.ppt");
+  ASSERT_EQ(mkfifo((tree / "pipe.ppt").c_str(), 0600), 0);
   fs::permissions(tree / "locked", fs::perms::none);
 
   const Outcome o = run("cd " + quote(dir_) + " && " + kConverter + " -r tree");
@@ -101,8 +102,11 @@ TEST_F(InputsTest, AWalkFailsWithTheReasonOnWhatItCannotLookAt) {
   EXPECT_NE(o.err.find("tree/broken.ppt: it is a link to a file that does not exist"),
             std::string::npos)
       << o.err;
+  EXPECT_NE(o.err.find("tree/pipe.ppt: it is not a file but a device, a pipe or a socket"),
+            std::string::npos)
+      << o.err;
   EXPECT_NE(o.err.find("File name too long"), std::string::npos) << o.err;
-  EXPECT_NE(o.err.find("1 converted, 3 failed"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("1 converted, 4 failed"), std::string::npos) << o.err;
   // The tree is deeper than the library's own removal reaches.
   run("rm -rf " + quote(tree));
 }
