@@ -102,3 +102,30 @@ TEST(EncryptedPackage, WhatCannotBeReadIsRefusedWithItsReason) {
 
 }  // namespace
 }  // namespace plexidune::formats::crypto
+
+namespace plexidune::formats::crypto {
+namespace {
+
+// The corpus's fuzzed encrypted packages are refused, as damaged or wanting their password
+// (by a build that reads agile encryption, which most of them claim).
+TEST(EncryptedPackage, FuzzedPackagesOfTheCorpusAreRefused) {
+  PLEXIDUNE_REQUIRE_CORPUS();
+  for (const char* name : {"clusterfuzz-testcase-minimized-POIFuzzer-5429732352851968.ppt",
+                           "clusterfuzz-testcase-minimized-POIFuzzer-5681320547975168.ppt",
+                           "clusterfuzz-testcase-minimized-POIFuzzer-6411649193738240.ppt",
+                           "clusterfuzz-testcase-minimized-POIHSLFFuzzer-4838893004128256.ppt",
+                           "clusterfuzz-testcase-minimized-POIHSLFFuzzer-5231088823566336.ppt"}) {
+    SCOPED_TRACE(name);
+    const auto bytes = load(plexidune::testing::corpusFolder() / name);
+    auto file = cfb::CompoundFileReader::open(bytes);
+    ASSERT_TRUE(file.ok()) << file.error().message;
+    auto package = decryptPackage(*file, {u"hello", u"password"});
+    ASSERT_FALSE(package.ok());
+    if (readsAgileEncryption())
+      EXPECT_NE(package.error().code, static_cast<int>(PackageRefusal::Unsupported))
+          << package.error().message;
+  }
+}
+
+}  // namespace
+}  // namespace plexidune::formats::crypto
