@@ -121,9 +121,10 @@ TEST(EncryptedPackage, FuzzedPackagesOfTheCorpusAreRefused) {
     ASSERT_TRUE(file.ok()) << file.error().message;
     auto package = decryptPackage(*file, {u"hello", u"password"});
     ASSERT_FALSE(package.ok());
-    if (readsAgileEncryption())
+    if (readsAgileEncryption()) {
       EXPECT_NE(package.error().code, static_cast<int>(PackageRefusal::Unsupported))
           << package.error().message;
+    }
   }
 }
 
