@@ -60,7 +60,8 @@ TEST(EncryptedPackage, WhatCannotBeReadIsRefusedWithItsReason) {
   ASSERT_TRUE(original.ok());
   auto streamOf = [&](std::u16string_view name) {
     auto id = original->find(original->rootId(), name);
-    auto bytes = original->read(*id)->bytes();
+    auto stream = original->read(*id);  // kept while its bytes are copied: they may be its own
+    const Bytes bytes = stream->bytes();
     return std::vector<std::byte>(bytes.begin(), bytes.end());
   };
   const auto info = streamOf(u"EncryptionInfo");
