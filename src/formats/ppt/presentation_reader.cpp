@@ -421,16 +421,21 @@ Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFile
   return currentUser;
 }
 
+// Where the newest edit is: the Current User says (of a plain or an encrypted stream), else
+// the last edit in the stream.
+std::optional<std::uint32_t> newestEdit(Bytes document,
+                                        const std::optional<CurrentUser>& currentUser) {
+  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
+    return currentUser->currentEditOffset;
+  return lastUserEdit(document);
+}
+
 // The persist directory of the newest edit, found through the Current User's offset, or
 // through the last edit in the stream when that is stale; when the chain of edits is broken
 // or leads to no document, what the stream's own records still say.
 Result<PersistDirectory> findPersistDirectory(Bytes document,
                                               const std::optional<CurrentUser>& currentUser) {
-  std::optional<std::uint32_t> editOffset;
-  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
-    editOffset = currentUser->currentEditOffset;
-  else
-    editOffset = lastUserEdit(document);
+  const std::optional<std::uint32_t> editOffset = newestEdit(document, currentUser);
 
   std::optional<Result<PersistDirectory>> chained;
   if (editOffset) {
@@ -455,11 +460,7 @@ Result<PersistDirectory> findPersistDirectory(Bytes document,
 // too, but it is only a hint: without a session the stream is read as it is.)
 std::optional<PersistDirectory> encryptedDirectory(Bytes document,
                                                    const std::optional<CurrentUser>& currentUser) {
-  std::optional<std::uint32_t> editOffset;
-  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
-    editOffset = currentUser->currentEditOffset;
-  else
-    editOffset = lastUserEdit(document);
+  const std::optional<std::uint32_t> editOffset = newestEdit(document, currentUser);
   std::optional<PersistDirectory> directory;
   if (editOffset)
     if (auto read = readPersistDirectory(document, *editOffset)) directory = std::move(*read);
