@@ -89,7 +89,9 @@ set(PLEXIDUNE_FORBIDDEN_ARROWS
   "^plexidune_formats_" "^(plexidune_(office_|platform_|conversion|window|shared)|Qt)"
   "^plexidune_office_" "^(plexidune_(window|conversion|shared)|Qt)"
   "^plexidune_(conversion|window)$" "^plexidune_(office|formats)_"
-  "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared)")
+  "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared)"
+  # The cryptography serves the readers; it knows none of them.
+  "^plexidune_formats_crypto$" "^plexidune_formats_(ppt|doc)$")
 
 # The libraries whose headers a library can include: its direct links, then what each of
 # them passes on (a link marked LINK_ONLY passes on no headers).
