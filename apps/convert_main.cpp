@@ -11,6 +11,7 @@
 #include "convert/office_choice.h"
 #include "convert/options.h"
 #include "convert/output_format.h"
+#include "convert/passwords.h"
 #include "convert/report.h"
 #include "convert/run_one.h"
 #include "platform/automation/terminal_text.h"
@@ -46,7 +47,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plexidune-convert: %s\n", unmet.message.c_str());
     return unmet.status;
   }
-  registerClasses(options);
+  GatheredPasswords passwords = gatherPasswords(options);
+  if (!passwords.fatal.empty()) {
+    std::fprintf(stderr, "plexidune-convert: %s\n", passwords.fatal.c_str());
+    return 2;
+  }
+  registerClasses(options, std::move(passwords.passwords));
   if (const std::string inUse = applicationsInUse(options); !inUse.empty() && !options.quiet)
     std::printf("%s\n", inUse.c_str());
   Batch batch = collectJobs(options);
@@ -55,7 +61,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (batch.jobs.empty()) {
-    if (!options.quiet) std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+    if (!options.quiet && batch.notPresentations == 0)
+      std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+    else if (!options.quiet)
+      std::fprintf(stderr,
+                   "plexidune-convert: no presentation to convert (%zu other %s skipped: not "
+                   "presentations)\n",
+                   batch.notPresentations, batch.notPresentations == 1 ? "file" : "files");
     return withOutputChecked(0);
   }
   makeDocumentFolders(batch);
@@ -67,7 +79,7 @@ int main(int argc, char** argv) {
 
   Report report(options, batch.jobs);
   runJobs(batch, options, report);
-  report.finish();
+  report.finish(batch.notPresentations, batch.linksPassedOver);
   if (std::string why;
       options.toStandardOutput && !report.anyFailed() && !toStandardOutput.send(why)) {
     std::fprintf(stderr, "plexidune-convert: %s\n", why.c_str());

@@ -90,7 +90,9 @@ set(PLEXIDUNE_FORBIDDEN_ARROWS
   "^plexidune_office_" "^(plexidune_(window|conversion|shared|batch)|Qt)"
   "^plexidune_(conversion|window)$" "^plexidune_((office|formats)_|batch$)"
   "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared|batch)"
-  "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)")
+  "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)"
+  # The cryptography serves the readers; it knows none of them.
+  "^plexidune_formats_crypto$" "^plexidune_formats_(ppt|doc)$")
 
 # The libraries whose headers a library can include: its direct links, then what each of
 # them passes on (a link marked LINK_ONLY passes on no headers).

@@ -10,8 +10,10 @@
 # 95 Document streams), convert_fuzz (the whole
 # conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
 # walk), table_form_fuzz (the clipboard's private table form, seeded with
-# fuzz/table-form-seeds/ instead of the corpus) or writers_fuzz (document models made from
-# any bytes, saved as text, HTML, Markdown, .docx and .odt; unseeded). Built with AddressSanitizer and the undefined-behaviour
+# fuzz/table-form-seeds/ instead of the corpus), writers_fuzz (document models made from any
+# bytes, saved as text, HTML, Markdown, .docx and .odt; unseeded) or encrypted_fuzz
+# (password-protected decks and Office 2007+ packages, read with their passwords; seeded with
+# the encrypted ones). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -53,6 +55,11 @@ if [ -d "$corpus" ]; then
     seeds="$build/ppt95-seeds"
     mkdir -p "$seeds"
     "$build/fuzz/ppt95_seeds" "$seeds" "$corpus"/*.ppt
+  elif [ "$target" = encrypted_fuzz ]; then
+    seeds="$build/encrypted-seeds"
+    mkdir -p "$seeds"
+    cp "$corpus"/Password_Protected-*.ppt "$corpus"/ppt_with_png_encrypted.ppt \
+      "$root"/tests/data/pptx/*-hello.pptx "$seeds"/
   else
     seeds="$corpus"
   fi

@@ -7,8 +7,8 @@
 #                           against
 set -euo pipefail
 
-build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev file
-       libzip-dev)
+build=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev
+       file libzip-dev nettle-dev libpugixml-dev)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv

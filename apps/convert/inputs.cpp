@@ -145,18 +145,48 @@ struct Collector {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
       return a.path().filename() < b.path().filename();
     });
+    // Nothing is passed over in silence: an entry that is not a presentation is counted, and
+    // one that cannot be looked at is a failure that says why.
     for (const auto& e : entries) {
       const fs::path name = e.path().filename();
       const std::string childShown = nameOf(pathOf(shown) / name);
       std::error_code typeError;
-      if (e.is_symlink(typeError)) {
-        if (!options.followLinks || !insideWalkedTree(e.path())) continue;
+      const bool link = e.is_symlink(typeError);
+      if (typeError) {
+        refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
+        continue;
+      }
+      if (link) {
+        // A link is followed only when asked, and only into the walked tree; one passed
+        // over is counted, and a broken one is a failure, as every name a walk meets.
+        if (fs::status(e.path(), typeError).type() == fs::file_type::not_found) {
+          refuse(childShown, "it is a link to a file that does not exist (a broken link)");
+          continue;
+        }
+        if (!options.followLinks || !insideWalkedTree(e.path())) {
+          ++batch.linksPassedOver;
+          continue;
+        }
       }
       if (e.is_directory(typeError)) {
         walk(e.path(), below / name, childShown);
-      } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
-        add(childShown, pathOf(childShown), below);
+        continue;
       }
+      const fs::file_status target = link ? fs::status(e.path(), typeError) : e.status(typeError);
+      if (link && target.type() == fs::file_type::not_found) {
+        refuse(childShown, "it is a link to a file that does not exist (a broken link)");
+        continue;
+      }
+      if (typeError) {
+        refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
+        continue;
+      }
+      if (!isConvertibleName(childShown))
+        ++batch.notPresentations;
+      else if (fs::is_regular_file(target))
+        add(childShown, pathOf(childShown), below);
+      else
+        refuse(childShown, "it is not a file but a device, a pipe or a socket");
     }
   }
 
@@ -222,6 +252,14 @@ bool isPresentationName(const std::string& path) {
   ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
   std::u16string name = pathUtf16(path);
   return upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString()) == u"PPT";
+}
+
+bool isConvertibleName(const std::string& path) {
+  ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
+  std::u16string name = pathUtf16(path);
+  const std::u16string extension =
+      upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString());
+  return extension == u"PPT" || extension == u"PPS" || extension == u"POT";
 }
 
 std::vector<std::string> splitNameList(const std::string& text) {

@@ -26,10 +26,17 @@ struct Batch {
   std::vector<std::filesystem::path> newFolders;
   std::string fatal;                // not empty: the batch cannot start (an unreadable list)
   std::filesystem::path outputDir;  // absolute, or empty: each document beside its deck
+  // Files the walks passed over because they are not presentations (by their names).
+  std::size_t notPresentations = 0;
+  // Symbolic links the walks passed over: without -L, or leading out of the walked tree.
+  std::size_t linksPassedOver = 0;
 };
 
 // The file-system object's answer, as a drop uses it: the extension in upper case is PPT.
 bool isPresentationName(const std::string& path);
+// The converter's wider test, which walks use: the extension is PPT, PPS (a show) or POT (a
+// template), in any case.
+bool isConvertibleName(const std::string& path);
 
 // Reads the names of a list: NUL-separated when the text holds a NUL, else one a line.
 std::vector<std::string> splitNameList(const std::string& text);

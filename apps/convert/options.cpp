@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,12 +19,13 @@ namespace plexidune::convert {
 namespace {
 
 const char kUsage[] =
-    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
+    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|.pps|.pot|FOLDER...\n"
     "\n"
     "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
     "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
     "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
-    "A name is taken when its extension is \"ppt\" in any case.\n"
+    "A name is taken when its extension is \"ppt\", \"pps\" or \"pot\" in any case; a file\n"
+    "named directly whose name says otherwise is taken when its content is a presentation's.\n"
     "\n"
     "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
     "                        a presentation found in a folder keeps its place below that folder,\n"
@@ -35,6 +37,10 @@ const char kUsage[] =
     "                        lie inside the folder walked (without it, links are passed over)\n"
     "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
+    "      --password-file=FILE  passwords for password-protected presentations, one a\n"
+    "                        line, tried in turn (\"-\": standard input); also taken from\n"
+    "                        the environment variable PLEXIDUNE_PASSWORD, else asked on\n"
+    "                        the terminal (never from the command line, which others see)\n"
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --on-exists=WHAT  when a presentation's document is there already: \"replace\" it\n"
@@ -66,7 +72,8 @@ const char kUsage[] =
     "With several presentations the progress goes to standard error (one line that updates on\n"
     "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
     "\n"
-    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+    "Exit status: 0 when every file was converted, 1 when any failed (a folder or file a walk\n"
+    "cannot look at fails too), 2 for a usage error.\n";
 
 enum LongOnly {
   kMarkers = 256,
@@ -78,7 +85,8 @@ enum LongOnly {
   kJson,
   kTo,
   kStdout,
-  kOnExists
+  kOnExists,
+  kPasswordFile
 };
 
 Parsed usageError(const std::string& what) {
@@ -93,6 +101,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"recursive", no_argument, nullptr, 'r'},
       {"dereference", no_argument, nullptr, 'L'},
       {"files-from", required_argument, nullptr, kFilesFrom},
+      {"password-file", required_argument, nullptr, kPasswordFile},
       {"jobs", required_argument, nullptr, 'j'},
       {"quiet", no_argument, nullptr, 'q'},
       {"json", no_argument, nullptr, kJson},
@@ -127,6 +136,11 @@ Parsed parseCommandLine(int argc, char** argv) {
         break;
       case kFilesFrom:
         o.filesFrom.emplace_back(optarg);
+        break;
+      case kPasswordFile:
+        if (*optarg == '\0')
+          return usageError("--password-file needs a file, or - for standard input");
+        o.passwordFiles.emplace_back(optarg);
         break;
       case 'j': {
         errno = 0;
@@ -224,6 +238,11 @@ Parsed parseCommandLine(int argc, char** argv) {
       return usageError("--stdout takes exactly one presentation, without -r, --files-from or -o");
     o.quiet = true;
   }
+  const auto fromStandardInput = [](const std::vector<std::string>& names) {
+    return std::count(names.begin(), names.end(), "-");
+  };
+  if (fromStandardInput(o.filesFrom) + fromStandardInput(o.passwordFiles) > 1)
+    return usageError("standard input can give only one of the lists of names and passwords");
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};
 }

@@ -22,11 +22,12 @@ struct Options {
   bool quiet = false;
   bool json = false;  // a JSON line for each presentation on standard output
   bool recursive = false;
-  bool followLinks = false;            // -L: a walk follows symbolic links inside its tree
-  std::string outputDir;               // empty: each document beside its presentation
-  std::vector<std::string> filesFrom;  // lists of names; "-" is standard input
-  std::vector<std::string> operands;   // presentations and, with recursive, folders
-  unsigned jobs = 0;                   // 0: one per processor the program may use
+  bool followLinks = false;                // -L: a walk follows symbolic links inside its tree
+  std::string outputDir;                   // empty: each document beside its presentation
+  std::vector<std::string> filesFrom;      // lists of names; "-" is standard input
+  std::vector<std::string> passwordFiles;  // passwords, one a line; "-" is standard input
+  std::vector<std::string> operands;       // presentations and, with recursive, folders
+  unsigned jobs = 0;                       // 0: one per processor the program may use
   Office office = Office::Auto;
   OnExists onExists = OnExists::Replace;
   std::string to = "doc";         // the documents' format: doc, docx, txt, html, odt or md

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <string>
 #if __has_include(<sys/ioctl.h>)
 #include <sys/ioctl.h>
 #endif
@@ -158,13 +159,21 @@ void Report::writeJson(bool converted, bool passedOver, std::int32_t slides, dou
   std::fflush(stdout);
 }
 
-void Report::finish() {
+void Report::finish(std::size_t notPresentations, std::size_t linksPassedOver) {
   clearBar();
-  if (!batch_ || quiet_) return;
+  if ((!batch_ && notPresentations == 0 && linksPassedOver == 0) || quiet_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   std::string skipped;
-  if (passedOver_) skipped = ", " + std::to_string(passedOver_) + " skipped";
+  if (passedOver_) skipped = ", " + std::to_string(passedOver_) + " skipped (documents there already)";
+  if (notPresentations)
+    skipped += ", " + std::to_string(notPresentations) +
+               (notPresentations == 1 ? " other file" : " other files") +
+               " skipped (not presentations)";
+  if (linksPassedOver)
+    skipped += ", " + std::to_string(linksPassedOver) +
+               (linksPassedOver == 1 ? " symbolic link" : " symbolic links") +
+               " passed over (-L follows them)";
   std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed%s, %.2f s\n", converted_,
                failed_, skipped.c_str(), seconds);
   std::fflush(stderr);

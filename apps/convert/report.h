@@ -23,8 +23,10 @@ class Report {
   void text(bool error, const std::string& text);
   // With --json, each job's line is written here: its slides and the seconds its run took.
   void end(bool converted, std::int32_t slides = 0, double seconds = 0, bool passedOver = false);
-  // The summary of a batch; nothing for a single presentation or with --quiet.
-  void finish();
+  // The summary of a batch, with the files its walks passed over as not presentations and
+  // the symbolic links they did not follow; nothing for a single presentation that no walk
+  // found beside others, or with --quiet.
+  void finish(std::size_t notPresentations = 0, std::size_t linksPassedOver = 0);
 
   bool anyFailed() const { return failed_ > 0; }
 

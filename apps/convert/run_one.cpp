@@ -8,6 +8,7 @@
 #include "convert/office_choice.h"
 #include "convert/output_format.h"
 #include "office/powerpoint/application.h"
+#include "office/powerpoint/presentation_file.h"
 #include "office/word/application.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/terminal_text.h"
@@ -18,6 +19,7 @@
 namespace plexidune::convert {
 
 using namespace plexidune::automation;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,11 +87,37 @@ void traceClasses() {
   }
 }
 
+// Why a file named directly whose name is not a presentation's is not converted, from its
+// content; empty when it is a PowerPoint file after all.
+std::string notAPresentation(const fs::path& file) {
+  namespace ppt = formats::ppt;
+  ppt::FileKind kind;
+  try {
+    kind = powerpoint::presentationFileKind(fromPath(file));
+  } catch (const AutomationError& e) {
+    std::string why = utf8(e.description());
+    const auto colon = why.find("\": ");
+    return colon == std::string::npos ? why : why.substr(colon + 3);
+  }
+  if (ppt::isPowerPointFile(kind)) return {};
+  const std::string lead = "not a PowerPoint 97-2003 presentation: ";
+  switch (kind) {
+    case ppt::FileKind::Zip:
+      return lead + "it is a zip package, such as a PowerPoint 2007 or later presentation (.pptx)";
+    case ppt::FileKind::EncryptedPackage:
+      return lead + "it is a password-protected Office 2007 or later document";
+    case ppt::FileKind::OtherCompoundFile:
+      return lead + "it is a compound file of another program (a Word or Excel document, say)";
+    default:
+      return lead + "neither its name (.ppt, .pps or .pot) nor its content says it is one";
+  }
+}
+
 }  // namespace
 
-void registerClasses(const Options& options) {
+void registerClasses(const Options& options, powerpoint::Passwords passwords) {
   scripting::registerFileSystemObject();
-  powerpoint::registerPowerPoint();
+  powerpoint::registerPowerPoint(std::move(passwords));
   word::registerWord(runSaveWaits);
   chooseApplications(options);
   if (options.trace) traceClasses();
@@ -109,10 +137,9 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   struct Reset {
     ~Reset() { currentSink = nullptr; }
   } reset;
-  if (!isPresentationName(job.name))
-    return {false, failureMessage(job.name,
-                                  "not a PowerPoint 97-2003 presentation (the name must end in "
-                                  ".ppt)")};
+  if (!isPresentationName(job.name) && !isConvertibleName(job.name))
+    if (std::string why = notAPresentation(job.presentation); !why.empty())
+      return {false, failureMessage(job.name, why)};
   // The run is asked for the document where the batch wants it: beside the presentation
   // unless an output folder says otherwise.
   conversion::Run run;

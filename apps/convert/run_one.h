@@ -10,6 +10,7 @@
 #include "convert/inputs.h"
 #include "convert/options.h"
 #include "office/word/atomic_save.h"
+#include "office/powerpoint/passwords.h"
 
 namespace plexidune::convert {
 
@@ -18,7 +19,8 @@ using MessageSink = std::function<void(bool error, const std::string& text)>;
 
 // Registers the classes CreateObject makes, from where --office says; with --trace, wraps
 // them in tracers that write to the sink of the run in progress (and nowhere outside a run).
-void registerClasses(const Options& options);
+// The presentation program opens password-protected presentations with `passwords`.
+void registerClasses(const Options& options, powerpoint::Passwords passwords = {});
 
 // What the word processor that registerClasses registers leaves to the host of its saves'
 // waits for the disk, as they stand at each save: nothing until a worker that has a flusher

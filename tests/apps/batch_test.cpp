@@ -403,8 +403,8 @@ TEST_F(BatchTest, UsageErrorsAndTheHelpThatListsEveryOption) {
   const Outcome help = run(kConverter + " --help");
   EXPECT_EQ(help.status, 0);
   for (const char* option :
-       {"--output-dir", "-o,", "--recursive", "-r,", "--files-from", "--jobs", "-j,", "--quiet",
-        "-q,", "--markers", "--trace", "--help", "--version"})
+       {"--output-dir", "-o,", "--recursive", "-r,", "--files-from", "--password-file", "--jobs",
+        "-j,", "--quiet", "-q,", "--markers", "--trace", "--help", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const char* args : {"", "-j 0 x.ppt", "-j many x.ppt", "--jobs", "-o", "--output-dir= x.ppt",
                            "-x x.ppt", "--bogus x.ppt"}) {

@@ -75,6 +75,16 @@ normalise_linux() { LIN=$lin perl -pe 's/\Q$ENV{LIN}\E\//DIR\//g; '"$elapsed" "$
 # conversation must be the same.
 without_fso_class() { grep -v '^create Scripting.FileSystemObject' || true; }
 
+# The installed PowerPoint is not handed the converter's passwords (Microsoft's asks for one
+# itself), so its refusal of a protected deck does not say how the converter takes one.
+without_password_hint() {
+  if [ "$1" = installed ]; then
+    perl -pe 's/; give its password in a file with .*? PLEXIDUNE_PASSWORD\./\./'
+  else
+    cat
+  fi
+}
+
 # compare NAME OFFICE ARGUMENTS...: the two converters on the same arguments, in their folders.
 compare() {
   local name=$1 office=$2
@@ -93,7 +103,7 @@ compare() {
     fail "$name: the first line is not \"$expected_use\": $(head -n1 "$work/win.out")"
   diff <(normalise_linux "$work/lin.out") <(normalise_windows "$work/win.out" | tail -n +2) \
     >"$work/diff" || fail "$name: standard output differs: $(cat "$work/diff")"
-  diff <(normalise_linux "$work/lin.err" | without_fso_class) \
+  diff <(normalise_linux "$work/lin.err" | without_fso_class | without_password_hint "$office") \
     <(normalise_windows "$work/win.err" | without_fso_class) >"$work/diff" ||
     fail "$name: standard error differs: $(head -40 "$work/diff")"
   for doc in "$lin"/*.Plexidune.doc; do

@@ -9,6 +9,7 @@
 
 #include "formats/cfb/compound_file_reader.h"
 #include "formats/ppt/drawing_reader.h"
+#include "formats/ppt/encrypted_document.h"
 #include "formats/ppt/headers_footers.h"
 #include "formats/ppt/persist_directory.h"
 #include "formats/ppt/powerpoint95_reader.h"
@@ -467,16 +468,21 @@ Result<std::optional<CurrentUser>> readCurrentUserStream(const cfb::CompoundFile
   return currentUser;
 }
 
+// Where the newest edit is: the Current User says (of a plain or an encrypted stream), else
+// the last edit in the stream.
+std::optional<std::uint32_t> newestEdit(Bytes document,
+                                        const std::optional<CurrentUser>& currentUser) {
+  if (currentUser && (currentUser->token == kPlainToken || currentUser->token == kEncryptedToken))
+    return currentUser->currentEditOffset;
+  return lastUserEdit(document);
+}
+
 // The persist directory of the newest edit, found through the Current User's offset, or
 // through the last edit in the stream when that is stale; when the chain of edits is broken
 // or leads to no document, what the stream's own records still say.
 Result<PersistDirectory> findPersistDirectory(Bytes document,
                                               const std::optional<CurrentUser>& currentUser) {
-  std::optional<std::uint32_t> editOffset;
-  if (currentUser && currentUser->token == kPlainToken)
-    editOffset = currentUser->currentEditOffset;
-  else
-    editOffset = lastUserEdit(document);
+  const std::optional<std::uint32_t> editOffset = newestEdit(document, currentUser);
 
   std::optional<Result<PersistDirectory>> chained;
   if (editOffset) {
@@ -496,6 +502,24 @@ Result<PersistDirectory> findPersistDirectory(Bytes document,
   return std::move(*chained);
 }
 
+// The persist directory of an encrypted stream, whose objects must be decrypted before they
+// are read: its newest edit names an encryption session. (The Current User's token says so
+// too, but it is only a hint: without a session the stream is read as it is.)
+std::optional<PersistDirectory> encryptedDirectory(Bytes document,
+                                                   const std::optional<CurrentUser>& currentUser) {
+  const std::optional<std::uint32_t> editOffset = newestEdit(document, currentUser);
+  std::optional<PersistDirectory> directory;
+  if (editOffset)
+    if (auto read = readPersistDirectory(document, *editOffset)) directory = std::move(*read);
+  if (directory && directory->encryptionPersistId) {
+    if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
+      auto record = recordAt(document, *offset);
+      if (record && record->type == rt::CryptSession10Container) return directory;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::uint64_t> presentationSize(Bytes head) {
@@ -507,7 +531,7 @@ Result<std::uint64_t> presentationSize(Bytes head) {
 namespace {
 
 Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
-                              const ReadOptions& options) {
+                              const ReadOptions& options, const Passwords& passwords) {
   if (!compound) return fromCompoundFile(compound.error());
   const cfb::CompoundFileReader& cf = *compound;
   const std::uint32_t storage = presentationStorage(cf);
@@ -528,18 +552,19 @@ Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
       return readPowerPoint95(document);
     return currentUser.error();
   }
-  if (*currentUser && (*currentUser)->token == kEncryptedToken)
-    return refuse(Refusal::Encrypted, "the file is password-protected");
+
+  // An encrypted stream is read from a decrypted copy. Its one edit and persist directory
+  // are not encrypted, so the directory that says where the objects are is read first.
+  std::vector<std::byte> decrypted;
+  if (auto encrypted = encryptedDirectory(document, *currentUser)) {
+    auto plain = decryptDocument(document, *encrypted, passwords);
+    if (!plain) return plain.error();
+    decrypted = std::move(plain).value();
+    document = decrypted;
+  }
 
   auto directory = findPersistDirectory(document, *currentUser);
   if (!directory) return directory.error();
-  if (directory->encryptionPersistId) {
-    if (auto offset = directory->offsetOf(*directory->encryptionPersistId)) {
-      auto record = recordAt(document, *offset);
-      if (record && record->type == rt::CryptSession10Container)
-        return refuse(Refusal::Encrypted, "the file is password-protected");
-    }
-  }
 
   Reader reader(document, *directory, options);
   return reader.read();
@@ -547,12 +572,14 @@ Result<Presentation> readFrom(const Result<cfb::CompoundFileReader>& compound,
 
 }  // namespace
 
-Result<Presentation> readPresentation(Bytes file, const ReadOptions& options) {
-  return readFrom(cfb::CompoundFileReader::open(file), options);
+Result<Presentation> readPresentation(Bytes file, const ReadOptions& options,
+                                      const Passwords& passwords) {
+  return readFrom(cfb::CompoundFileReader::open(file), options, passwords);
 }
 
-Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options) {
-  return readFrom(cfb::CompoundFileReader::open(file), options);
+Result<Presentation> readPresentation(cfb::SectorLoader& file, const ReadOptions& options,
+                                      const Passwords& passwords) {
+  return readFrom(cfb::CompoundFileReader::open(file), options, passwords);
 }
 
 }  // namespace plexidune::formats::ppt

@@ -31,6 +31,12 @@ struct Instance {
   automation::ObjectRef application;
 };
 
+// What the host registered the program with, shared by its instances.
+std::shared_ptr<Passwords>& registeredPasswords() {
+  static std::shared_ptr<Passwords> passwords = std::make_shared<Passwords>();
+  return passwords;
+}
+
 // Holding the application here is what keeps presentations open after a client releases
 // every reference, as PowerPoint stays running with its windows.
 Instance& instance() {
@@ -43,6 +49,7 @@ Instance& running() {
   Instance& held = instance();
   if (!held.application || held.state->hasQuit) {
     held.state = std::make_shared<ApplicationState>();
+    held.state->passwords = registeredPasswords();
     held.application = std::make_shared<Application>(held.state);
   }
   return held;
@@ -77,7 +84,8 @@ void makeMemberTables() {
 
 }  // namespace
 
-void registerPowerPoint() {
+void registerPowerPoint(Passwords passwords) {
+  registeredPasswords() = std::make_shared<Passwords>(std::move(passwords));
   makeMemberTables();
   automation::registerClass(u"Powerpoint.Application", [] { return running().application; });
 }

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "formats/ppt/presentation.h"
+#include "office/powerpoint/passwords.h"
 #include "platform/automation/object.h"
 
 namespace plexidune::powerpoint {
 
-// Registers "Powerpoint.Application" with CreateObject.
-void registerPowerPoint();
+// Registers "Powerpoint.Application" with CreateObject; its instances open password-protected
+// presentations with `passwords`.
+void registerPowerPoint(Passwords passwords = {});
 
 // Ends the process's instance as it ends with the program that started it: its
 // presentations close, references still held answer that it has disconnected, and the next

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "office/powerpoint/open_presentation.h"
+#include "office/powerpoint/passwords.h"
 #include "office/powerpoint/window_state.h"
 
 namespace plexidune::powerpoint {
 
 struct ApplicationState : std::enable_shared_from_this<ApplicationState> {
-  bool visible = false;  // an application started by automation starts hidden
-  bool hasQuit = false;  // its objects answer that it has disconnected
+  bool visible = false;                  // an application started by automation starts hidden
+  bool hasQuit = false;                  // its objects answer that it has disconnected
+  std::shared_ptr<Passwords> passwords;  // from the host; never null
   std::vector<std::shared_ptr<OpenPresentation>> presentations;  // in the order opened
   std::vector<std::shared_ptr<WindowState>> windows;             // the active window last
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/cfb/compound_file_reader.h"
 #include "formats/ppt/presentation_reader.h"
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
@@ -33,6 +34,9 @@ std::u16string reasonForRefusal(const formats::Error& error) {
              u"may be another Office document).";
     case ppt::Refusal::Encrypted:
       return u"the file is password-protected.";
+    case ppt::Refusal::UnsupportedEncryption:
+      return u"the file is password-protected in a way this program cannot read (" +
+             utf16(error.message) + u").";
     case ppt::Refusal::OldFormat:
       return u"the file was saved by a version of PowerPoint older than PowerPoint 95, whose "
              u"format cannot be read; save it as a PowerPoint 97-2003 presentation first.";
@@ -62,7 +66,8 @@ std::u16string tooLarge(std::uint64_t size) {
 // the parts of the bytes its compound file's own structure can reach, never more than the
 // size the file had when it was opened.
 formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fileName,
-                                                        const ppt::ReadOptions& options) {
+                                                        const ppt::ReadOptions& options,
+                                                        const ppt::Passwords& passwords) {
   ReadOnlyFile file(fileName);
   const std::uint64_t size = file.size();
   if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
@@ -79,7 +84,7 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
   const auto total = static_cast<std::size_t>(std::min(size, *wanted));
   if (const std::byte* mapped = file.map(total)) {
     formats::cfb::SectorLoader loader(formats::Bytes(mapped, total));
-    auto read = ppt::readPresentation(loader, options);
+    auto read = ppt::readPresentation(loader, options, passwords);
     file.checkMappedReading();
     return read;
   }
@@ -98,7 +103,7 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
           return formats::fail(automation::utf8(failure.description()));
         }
       });
-  auto read = ppt::readPresentation(loader, options);
+  auto read = ppt::readPresentation(loader, options, passwords);
   if (refusedRead) throw *refusedRead;
   return read;
 }
@@ -121,12 +126,58 @@ std::u16string absolutePath(const std::u16string& fileName) {
   return ec ? fileName : automation::fromPath(absolute.lexically_normal());
 }
 
+// Why a password-protected file did not open, and how the host's user gives a password.
+std::u16string passwordRefusal(const Passwords& passwords, bool tried) {
+  if (passwords.howToGiveOne.empty()) return u"the file is password-protected.";
+  return (tried ? u"the file is password-protected, and no password given opens it; "
+                : u"the file is password-protected; ") +
+         passwords.howToGiveOne + u".";
+}
+
+bool needsPassword(const formats::Error& error) {
+  return static_cast<ppt::Refusal>(error.code) == ppt::Refusal::Encrypted;
+}
+
 }  // namespace
 
-std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
+formats::ppt::FileKind presentationFileKind(const std::u16string& fileName) {
+  if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
+  ReadOnlyFile file(fileName);
+  std::byte header[kHeaderSize];
+  const std::size_t got = static_cast<std::size_t>(
+      std::min<std::uint64_t>(file.readAt(header, kHeaderSize, 0), file.size()));
+  auto wanted = formats::cfb::CompoundFileReader::reachableSize(formats::Bytes(header, got));
+  if (!wanted)
+    return static_cast<formats::cfb::CompoundFileRefusal>(wanted.error().code) ==
+                   formats::cfb::CompoundFileRefusal::ZipContainer
+               ? formats::ppt::FileKind::Zip
+               : formats::ppt::FileKind::Unknown;
+  formats::cfb::SectorLoader loader(
+      static_cast<std::size_t>(std::min(file.size(), *wanted)),
+      [&file](std::byte* into, std::size_t count, std::uint64_t offset) {
+        return file.readAt(into, count, offset);
+      });
+  return formats::ppt::fileKind(loader);
+}
+
+std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName,
+                                                       Passwords& passwords) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   try {
-    auto model = readPresentationFile(fileName, now());
+    const ppt::ReadOptions options = now();
+    auto model = readPresentationFile(fileName, options, passwords.candidates);
+    bool asked = false;
+    if (!model && needsPassword(model.error()) && passwords.ask) {
+      // Asked once for each file; the answer is kept for the files that come after it.
+      if (auto answer = passwords.ask(fileName)) {
+        asked = true;
+        model = readPresentationFile(fileName, options, {*answer});
+        if (model) passwords.candidates.push_back(std::move(*answer));
+      }
+    }
+    if (!model && needsPassword(model.error()))
+      throw couldNotOpen(fileName,
+                         passwordRefusal(passwords, asked || !passwords.candidates.empty()));
     if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
     return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
   } catch (const std::bad_alloc&) {

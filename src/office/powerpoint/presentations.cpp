@@ -30,7 +30,7 @@ Variant Presentations::open(Arguments& args) {
       isTrue(given->value());  // must still be a yes or a no
   bool withWindow = true;
   if (auto* given = findArgument(args, 3, u"WithWindow")) withWindow = isTrue(given->value());
-  auto presentation = openPresentationFile(fileName);
+  auto presentation = openPresentationFile(fileName, *state_->passwords);
   state_->add(presentation, withWindow);
   return presentationObject(presentation);
 }

@@ -464,15 +464,17 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
        compoundFile(cyclic.bytes, currentUser(cyclic.lastEdit)), Refusal::Damaged, "cycle"},
       {"no edit and no directory", compoundFile(ByteVector(300), currentUser(0x7FFFFFFF, 0)),
        Refusal::Damaged, "no user edit"},
-      {"encrypted token", compoundFile(stream.bytes, currentUser(stream.lastEdit, 0xF3D1C4DF)),
-       Refusal::Encrypted, "password"},
-      {"encryption session", compoundFile(encrypted.bytes, currentUser(encrypted.lastEdit)),
-       Refusal::Encrypted, "password"},
+      {"encryption session without its encryption information",
+       compoundFile(encrypted.bytes, currentUser(encrypted.lastEdit)), Refusal::Damaged,
+       "encryption information"},
       {"no PowerPoint stream", other.build(), Refusal::NoPowerPointStream, "PowerPoint Document"},
       {"older than PowerPoint 95", old.build(), Refusal::OldFormat, "older than 95"},
       {"zip", zip, Refusal::ZipContainer, "ZIP"},
       {"text", ByteVector(700, std::byte('a')), Refusal::NotCompoundFile, "not a PowerPoint"},
   };
+  // The Current User's encryption token is only a hint: a stream that names no encryption
+  // session is read as it is.
+  EXPECT_TRUE(read(compoundFile(stream.bytes, currentUser(stream.lastEdit, 0xF3D1C4DF))).ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto presentation = read(c.file);
