@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -203,7 +204,51 @@ struct Collector {
   fs::path walkRoot;           // with -L: the real path of the folder being walked
   std::set<fs::path> visited;  // with -L: the real paths of the folders walked
 
+  // "-": the presentation on standard input, kept in a file of its own for the run (which
+  // opens a file, as PowerPoint does) and taken by its content. Its document is named
+  // standard-input.Plexidune.doc (and so on), under the output folder or on standard output.
+  void fromStandardInput() {
+    if (batch.standardInput) {
+      refuse("-", "standard input gives only one presentation");
+      return;
+    }
+    if (outputDir.empty() && !options.toStandardOutput) {
+      refuse("-", "a presentation from standard input needs -o DIR or --stdout for its document");
+      return;
+    }
+    std::error_code ec;
+    const fs::path temporary = fs::temp_directory_path(ec);
+    fs::path folder;
+    std::random_device random;
+    for (int attempt = 0; !ec && attempt < 100 && folder.empty(); ++attempt) {
+      const fs::path candidate = temporary / ("plexidune-input-" + std::to_string(random()));
+      if (fs::create_directory(candidate, ec)) folder = candidate;
+    }
+    if (folder.empty()) {
+      refuse("-", "no temporary folder to keep it in" + (ec ? ": " + reasonOf(ec) : ""));
+      return;
+    }
+    batch.standardInput = std::shared_ptr<const fs::path>(new fs::path(folder), [](const fs::path* f) {
+      std::error_code ignored;
+      fs::remove_all(*f, ignored);
+      delete f;
+    });
+    const fs::path file = folder / "standard-input";
+    std::ofstream out(file, std::ios::binary);
+    out << std::cin.rdbuf();
+    out.close();
+    if (std::cin.bad() || !out) {
+      refuse("-", "standard input could not be read to its end or kept");
+      return;
+    }
+    add("-", file, {});
+    Job& job = batch.jobs.back();
+    if (outputDir.empty()) job.document = folder / job.document.filename();  // for --stdout
+    job.besideInput = false;
+  }
+
   void operand(const std::string& name) {
+    if (name == "-") return fromStandardInput();
     std::error_code ec;
     const fs::path path = pathOf(name);
     if (fs::is_directory(path, ec)) {

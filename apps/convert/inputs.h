@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Batch {
   std::size_t notPresentations = 0;
   // Symbolic links the walks passed over: without -L, or leading out of the walked tree.
   std::size_t linksPassedOver = 0;
+  // The folder holding a presentation read from standard input ("-"), removed with the
+  // batch's last copy.
+  std::shared_ptr<const std::filesystem::path> standardInput;
 };
 
 // The file-system object's answer, as a drop uses it: the extension in upper case is PPT.

@@ -241,8 +241,12 @@ Parsed parseCommandLine(int argc, char** argv) {
   const auto fromStandardInput = [](const std::vector<std::string>& names) {
     return std::count(names.begin(), names.end(), "-");
   };
-  if (fromStandardInput(o.filesFrom) + fromStandardInput(o.passwordFiles) > 1)
-    return usageError("standard input can give only one of the lists of names and passwords");
+  if (fromStandardInput(o.filesFrom) + fromStandardInput(o.passwordFiles) +
+          fromStandardInput(o.operands) >
+      1)
+    return usageError(
+        "standard input can give only one of a presentation, the list of names and the "
+        "passwords");
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};
 }
