@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "convert/name_list.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -199,7 +200,14 @@ Batch collectJobs(const Options& options) {
       }
       text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    for (const auto& name : splitNameList(text)) c.operand(name);
+    for (const auto& entry : decodeNameList(text)) {
+      if (entry.error.empty())
+        c.operand(entry.name);
+      else
+        c.refuse((list == "-" ? std::string("standard input") : list) + ", line " +
+                     std::to_string(entry.line),
+                 entry.error + ". No document was written.");
+    }
   }
 
   // Two presentations whose documents would take the same name: the later one is refused,

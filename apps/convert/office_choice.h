@@ -15,13 +15,15 @@ namespace plexidune::convert {
 void chooseApplications(const Options& options);
 
 // Why the choice cannot be met on this computer (the installed applications asked for are
-// not there, or cannot save where --output-dir says): the message and the exit status;
-// status 0 when it can be met.
+// not there): the message and the exit status; status 0 when it can be met.
 struct UnmetChoice {
   int status = 0;
   std::string message;
 };
 UnmetChoice unmetChoice(const Options& options);
+
+// Whether the runs drive the installed applications (through COM) rather than Plexidune's own.
+bool usesInstalledApplications(const Options& options);
 
 // The line that says which applications the runs use; empty where there is no choice.
 std::string applicationsInUse(const Options& options);

@@ -118,9 +118,10 @@ std::u16string ClosingMessage(const std::u16string& walked,
     lines.push_back(OpenFailure ? u"No document was written."
                                 : u"No presentation was open, so no document was written.");
   } else if (saveFailure) {
+    std::u16string why = u"the word processor could not be started";
+    if (WordStartFailure) why += u" (" + *WordStartFailure + u")";
     lines.push_back(u"The document was not saved: " +
-                    (hadWordProcessor ? saveFailure->description()
-                                      : u"the word processor could not be started."));
+                    (hadWordProcessor ? saveFailure->description() : why + u"."));
   } else if (OpenFailure) {
     // A later Start whose Open failed: the run walked the presentation opened before.
     lines.push_back(u"The document holds the presentation opened before, " + Quoted(walked) +

@@ -14,7 +14,11 @@ using namespace std::literals;
 void LaunchApplications() {
   OpenFailure.reset();
   // A failed creation leaves the global as it was: the assignment never happens.
-  attempt([] { WordApp = CreateObject(u"Word.Application"); });
+  auto wordFailure = attempt([] { WordApp = CreateObject(u"Word.Application"); });
+  if (wordFailure)
+    WordStartFailure.emplace(wordFailure->description());
+  else
+    WordStartFailure.reset();
   attempt([] { return tryPut(WordApp, u"Visible"sv, Variant::boolean(true)); });
   attempt([] { return tryCall(WordApp, u"Documents.Add"sv); });
   auto creationFailure = attempt([] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });

@@ -17,6 +17,10 @@ void LaunchApplications();
 // reports it, so that a presentation that could not be read is never reported as done.
 inline std::optional<std::u16string> OpenFailure;
 
+// Why the last launch could not create the word processor, in the system's words; empty
+// when it could. The closing message says it beside "could not be started".
+inline std::optional<std::u16string> WordStartFailure;
+
 // The path that the last successful Open opened: the presentation the run walks, and so
 // the one the document is named after. A later drop changes PresentationPath but not this,
 // and neither does a later launch whose Open fails, since the earlier presentation stays

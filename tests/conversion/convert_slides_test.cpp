@@ -207,6 +207,7 @@ TEST(ConvertSlides, WithoutAWordProcessorTheWalkRunsAndTheMessageSaysNothingWasS
   ScriptedRun r;
   r.pp.slides = kTwoSlides;
   r.withWord = false;
+  conversion::WordStartFailure.reset();  // no launch: nothing says why
   r.go();
   EXPECT_TRUE(r.traced("call PowerPointApp.ActiveWindow.View.GotoSlide(ByRef 2) -> Empty"));
   EXPECT_EQ(r.host.width, 4500);
