@@ -12,7 +12,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "convert/entry_kind.h"
 #include "convert/name_list.h"
+#include "convert/wildcards.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -66,6 +68,12 @@ fs::path keptFolders(const fs::path& given) {
 
 // Against the folder the program started in, asked for once: a batch names thousands.
 fs::path absoluteOf(const fs::path& p) {
+#ifdef _WIN32
+  // UNC names, \\?\ names and device-like names (CON.ppt) by the system's rules.
+  std::error_code failed;
+  const fs::path system = absolutePath(p, failed);
+  if (!failed) return system;
+#endif
   if (p.is_absolute()) return p.lexically_normal();
   static const fs::path current = [] {
     std::error_code ec;
@@ -115,16 +123,7 @@ struct Collector {
   // back up would never end); links to files are taken like files.
   void walk(const fs::path& folder, const fs::path& below, const std::string& shown) {
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-      refuse(shown, "the folder cannot be read: " + reasonOf(ec));
-      return;
-    }
-    std::vector<fs::directory_entry> entries;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      entries.push_back(*it);
-    }
+    std::vector<fs::directory_entry> entries = folderEntries(folder, ec);
     if (ec) {
       refuse(shown, "the folder cannot be read: " + reasonOf(ec));
       return;
@@ -135,12 +134,14 @@ struct Collector {
     for (const auto& e : entries) {
       const fs::path name = e.path().filename();
       const std::string childShown = nameOf(pathOf(shown) / name);
-      std::error_code typeError;
-      const bool link = e.is_symlink(typeError);
-      if (!link && e.is_directory(typeError)) {
+      const EntryKind kind = entryKind(e);
+      if (kind.folder) {
         walk(e.path(), below / name, childShown);
-      } else if (e.is_regular_file(typeError) && isPresentationName(childShown)) {
+      } else if (kind.file && isPresentationName(childShown)) {
         add(childShown, pathOf(childShown), below);
+      } else if (!kind.unreachable.empty() && isPresentationName(childShown)) {
+        refuse(childShown, "the file cannot be reached by its name on this system (" +
+                               kind.unreachable + "). No document was written.");
       }
     }
   }
@@ -187,7 +188,8 @@ std::vector<std::string> splitNameList(const std::string& text) {
 Batch collectJobs(const Options& options) {
   Collector c{options, {}, {}};
   if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));
-  for (const auto& name : options.operands) c.operand(name);
+  for (const auto& operand : options.operands)
+    for (const auto& name : expandWildcards(operand)) c.operand(name);
   for (const auto& list : options.filesFrom) {
     std::string text;
     if (list == "-") {

@@ -161,11 +161,10 @@ void Document::saveAs(std::u16string_view fileName) {
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
-  fs::path target = fs::absolute(automation::toPath(fileName), ec);
+  fs::path target = automation::absolutePath(automation::toPath(fileName), ec);
   if (ec)
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
-  target = target.lexically_normal();
   if (saveLocation) target = saveLocation(target);
 
   formats::doc::DocumentInfo info;
