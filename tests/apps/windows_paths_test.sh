@@ -2,13 +2,14 @@
 # The Windows converter under Wine on the paths Windows users have: a walk through names made
 # on other systems (CON.ppt, a?b.ppt) and a path of over 300 characters, each converted or
 # failed by its name; UNC and \\?\ names kept as they are; wildcards expanded as Windows
-# programs expand them.
-#   windows_paths_test.sh WINE_RUN PREFIX WINDOWS_BUILD FIXTURE.ppt
+# programs expand them; a document another program holds open reported as that.
+#   windows_paths_test.sh WINE_RUN PREFIX WINDOWS_BUILD FIXTURE.ppt HOLD_FILE.exe
 set -uo pipefail
 wine_run=$1
 prefix=$2
 windows_build=$(realpath "$3")
 fixture=$(realpath "$4")
+hold_file=$5
 convert() { "$wine_run" "$prefix" "$windows_build/plexidune-convert.exe" --office=own "$@"; }
 work=$(mktemp -d "$windows_build/paths-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -63,5 +64,20 @@ grep -q '^plexidune-convert: nothing\*\.ppt: The presentation could not be read:
   "$work/err" || fail "a wildcard that matches nothing: $(cat "$work/err")"
 [ "$(documents)" = "./tree/CON.ppt.Plexidune.doc ./tree/plain.ppt.Plexidune.doc " ] ||
   fail "wildcards wrote: $(documents)"
+
+# A document another program holds open: the save says so, and the document stays as it was.
+clean
+run tree/plain.ppt
+cp "$work/tree/plain.ppt.Plexidune.doc" "$work/before.doc"
+"$wine_run" "$prefix" "$hold_file" "$dos\tree\plain.ppt.Plexidune.doc" 6 >"$work/held" 2>&1 &
+holding=$!
+for _ in $(seq 100); do grep -q held "$work/held" && break; sleep 0.1; done
+run tree/plain.ppt
+[ "$status" -eq 1 ] || fail "a save over a document held open: status $status"
+grep -q '^plexidune-convert: tree/plain\.ppt: The document was not saved: Word cannot save ".*plain\.ppt\.Plexidune\.doc": the file is open in another program\.$' \
+  "$work/err" || fail "a save over a document held open is reported as: $(cat "$work/err")"
+wait $holding
+cmp -s "$work/before.doc" "$work/tree/plain.ppt.Plexidune.doc" || fail "the held document changed"
+[ -z "$(find "$work/tree" -name '.~save*')" ] || fail "a save over a held document left its temporary"
 
 exit $failed

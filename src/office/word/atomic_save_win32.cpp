@@ -1,7 +1,8 @@
 // The atomic save over Win32 calls: CREATE_NEW for a temporary no one else holds,
 // FlushFileBuffers before the move so a crash cannot leave a renamed but empty file, and
 // MoveFileExW with write-through to give the temporary the target's name in one step; the
-// temporary is deleted on every path that does not reach the move.
+// temporary is deleted on every path that does not reach the move. A target another program
+// holds open is reported as that, not as a folder that refuses writing.
 #include <windows.h>
 
 #include <random>
@@ -64,6 +65,25 @@ fs::path temporaryBeside(const fs::path& target) {
   swprintf(name, 64, L".~save-%lu-%u-%08llx.tmp", GetCurrentProcessId(), counter++,
            static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
   return target.parent_path() / name;
+}
+
+// Whether a refused replacement of `target` is another program's doing: the system answers
+// a rename over a file someone holds open without sharing its deletion as a denied access
+// (or a sharing violation), the same answer a folder without write permission gives. A
+// request to delete the file itself, sharing everything, tells the two apart.
+bool heldOpenElsewhere(const fs::path& target, DWORD error) {
+  if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
+      error != ERROR_LOCK_VIOLATION)
+    return false;
+  HANDLE probe =
+      CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD probeError = GetLastError();
+  return probeError == ERROR_SHARING_VIOLATION || probeError == ERROR_LOCK_VIOLATION;
 }
 
 bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
@@ -133,8 +153,15 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   file = INVALID_HANDLE_VALUE;
   if (!closed) return abandon(GetLastError(), "closing");
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return abandon(GetLastError(), "renaming");
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    if (heldOpenElsewhere(target, error)) {
+      DeleteFileW(temporary.c_str());
+      return SaveFailure{SaveFailure::Kind::PermissionDenied,
+                         "the file is open in another program"};
+    }
+    return abandon(error, "renaming");
+  }
   return std::nullopt;
 }
 
