@@ -30,7 +30,12 @@ const char kUsage[] =
     "                        folders, in the order of their names\n"
     "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
     "                        separated by NUL characters when FILE holds any (find -print0)\n"
+#ifdef _WIN32
+    "  -j, --jobs=N          only 1: on Windows the presentations are converted one after the\n"
+    "                        other\n"
+#else
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+#endif
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
     "                        WordsFromNotePage)\n"
@@ -101,6 +106,12 @@ Parsed parseCommandLine(int argc, char** argv) {
           return usageError("--jobs needs a number from 1 to 4096, not \"" + std::string(optarg) +
                             "\"");
         o.jobs = static_cast<unsigned>(n);
+#ifdef _WIN32
+        // No worker processes here: a number the run would not keep is refused, not ignored.
+        if (o.jobs > 1)
+          return usageError("--jobs: on Windows the presentations are converted one after the "
+                            "other, so only 1 can be given");
+#endif
         break;
       }
       case 'q':

@@ -65,6 +65,13 @@ grep -q '^plexidune-convert: nothing\*\.ppt: The presentation could not be read:
 [ "$(documents)" = "./tree/CON.ppt.Plexidune.doc ./tree/plain.ppt.Plexidune.doc " ] ||
   fail "wildcards wrote: $(documents)"
 
+# No worker processes on Windows: -j refuses more than 1, and --help says so.
+run -j 4 tree/plain.ppt
+[ "$status" -eq 2 ] && grep -q 'only 1 can be given' "$work/err" || fail "-j 4: status $status: $(cat "$work/err")"
+run --help
+grep -q 'only 1: on Windows the presentations are converted one after the' "$work/out" ||
+  fail "--help does not say -j takes only 1"
+
 # A document another program holds open: the save says so, and the document stays as it was.
 clean
 run tree/plain.ppt
