@@ -6,6 +6,7 @@
 
 #include "formats/doc/document_writer.h"
 #include "office/word/atomic_save.h"
+#include "office/word/document_text.h"
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
@@ -110,6 +111,12 @@ const MemberTable<Document>& Document::members() {
                   d.saveAs(fileName ? fileName->value().toString() : d.fullName_);
                   return {};
                 })
+        .method(u"Save",
+                [](Document& d, Arguments& args) -> Variant {
+                  checkArguments(args, 2, {u"NoPrompt", u"OriginalFormat"});
+                  d.save();
+                  return {};
+                })
         .method(u"Activate",
                 [](Document& d, Arguments& args) -> Variant {
                   checkArguments(args, 0);
@@ -181,6 +188,44 @@ void Document::saveAs(std::u16string_view fileName) {
   fullName_ = automation::fromPath(target);
   name_ = automation::fromPath(target.filename());
   path_ = automation::fromPath(target.parent_path());
+}
+
+void Document::save() {
+  if (path_.empty())
+    throw wordError(WordError::NotValidFileName,
+                    u"Word cannot save \"" + name_ +
+                        u"\": the document has never been saved, so it has no file name (SaveAs "
+                        u"gives it one).");
+  saveAs(fullName_);
+}
+
+void Document::replaceText(std::optional<std::size_t> paragraph, std::u16string_view text) {
+  auto& blocks = model_.blocks;
+  if (!paragraph) {
+    model_ = formats::doc::Document{};
+    InsertionPoint at;
+    insertText(model_, at, text);
+  } else {
+    const ParagraphPlace place = paragraphPlace(model_, *paragraph);
+    if (!place.body)
+      throw wordError(WordError::CommandFailed,
+                      u"This command is not available: the paragraph is inside a table.");
+    // The paragraph's mark goes with it, unless it is the document's last or a table follows.
+    std::u16string following;
+    bool runsOn = false;
+    if (place.block + 1 < blocks.size() &&
+        std::holds_alternative<formats::doc::Paragraph>(blocks[place.block + 1])) {
+      following = std::get<formats::doc::Paragraph>(blocks[place.block + 1]).text;
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block + 1));
+      runsOn = true;
+    }
+    blocks[place.block] = formats::doc::Paragraph{};
+    InsertionPoint at{place.block, 0};
+    insertText(model_, at, text);
+    if (runsOn) std::get<formats::doc::Paragraph>(blocks[at.block]).text += following;
+  }
+  insertionPoint_ = {blocks.size() - 1,
+                     std::get<formats::doc::Paragraph>(blocks.back()).text.size()};
 }
 
 void Document::close() {

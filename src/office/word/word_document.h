@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,15 @@ class Document : public automation::Dispatch<Document>,
   // the path and the reason, e.g. `Word cannot save "/x/y.doc": the folder "/x" does not
   // exist.` On success the document takes the new path as its FullName and Name.
   void saveAs(std::u16string_view fileName);
+  // Saves again where the last SaveAs saved; a document never saved fails with 5152, as
+  // there is no dialog to ask for a name.
+  void save();
+
+  // Range.Text written: the whole text (`paragraph` empty), or one paragraph with its mark,
+  // whose place the text takes (its last piece runs on into the next paragraph; the
+  // document's final mark, and one before a table, stay). A paragraph inside a table fails
+  // with 4198. The insertion point goes to the document's end.
+  void replaceText(std::optional<std::size_t> paragraph, std::u16string_view text);
 
   // Leaves the application's collection; the object stays, answering 5825.
   void close();
