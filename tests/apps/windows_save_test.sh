@@ -17,13 +17,18 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 dos="Z:$(echo "$work" | tr / '\\')"
 cp "$fixture" "$work/talk.ppt"
 document=$work/talk.ppt.Plexidune.doc
-# The converter's own process, as Wine names it (the program's path as it was started).
-converter_pid() { pgrep -f "^$(printf '%s' "$windows_build/plexidune-convert.exe" | sed 's/[.]/\\&/g')" | head -n1; }
+# This test's converter process, as Wine names it (the program's path as it was started),
+# told from other tests' by the deck it was given, in this test's own folder.
+deck="$dos\\talk.ppt"
+converter_pid() {
+  pgrep -f "^$(printf '%s' "$windows_build/plexidune-convert.exe --office=own $deck" |
+    sed 's/[].[\\*^$]/\\&/g')\$" | head -n1
+}
 
 # interrupt SIGNAL: a save held for a while, interrupted once its temporary is there.
 interrupt() {
   (cd "$work" && PLEXIDUNE_TEST_SAVE_PAUSE_MS=20000 wine "$windows_build/plexidune-convert.exe" \
-    --office=own talk.ppt >/dev/null 2>&1) &
+    --office=own "$deck" >/dev/null 2>&1) &
   local runner=$! pid=
   for _ in $(seq 150); do
     [ -n "$(find "$work" -name '.~save-*')" ] && pid=$(converter_pid) && [ -n "$pid" ] && break
