@@ -109,8 +109,9 @@ Parsed parseCommandLine(int argc, char** argv) {
 #ifdef _WIN32
         // No worker processes here: a number the run would not keep is refused, not ignored.
         if (o.jobs > 1)
-          return usageError("--jobs: on Windows the presentations are converted one after the "
-                            "other, so only 1 can be given");
+          return usageError(
+              "--jobs: on Windows the presentations are converted one after the "
+              "other, so only 1 can be given");
 #endif
         break;
       }

@@ -192,7 +192,8 @@ TEST_F(BatchTest, NamesComeFromListsSeparatedByNulOrByLines) {
       {"one a line, empty lines skipped, with a name on the command line too",
        kConverter + " 'line\nbreak.ppt' --files-from lines.list",
        {"line\nbreak.ppt", "with space.ppt", "tab\tand 汉字.ppt"}},
-      {"one a line, written on Windows", kConverter + " --files-from windows.list",
+      {"one a line, written on Windows",
+       kConverter + " --files-from windows.list",
        {"with space.ppt", "tab\tand 汉字.ppt"}},
   };
   for (const Case& c : cases) {
