@@ -16,6 +16,9 @@
 
 #include "conversion/document_name.h"
 #include "convert/output_format.h"
+#include "convert/entry_kind.h"
+#include "convert/name_list.h"
+#include "convert/wildcards.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -67,6 +70,12 @@ fs::path keptFolders(const fs::path& given) {
 
 // Against the folder the program started in, asked for once: a batch names thousands.
 fs::path absoluteOf(const fs::path& p) {
+#ifdef _WIN32
+  // UNC names, \\?\ names and device-like names (CON.ppt) by the system's rules.
+  std::error_code failed;
+  const fs::path system = absolutePath(p, failed);
+  if (!failed) return system;
+#endif
   if (p.is_absolute()) return p.lexically_normal();
   static const fs::path current = [] {
     std::error_code ec;
@@ -129,16 +138,7 @@ struct Collector {
       if (!visited.insert(real).second) return;
     }
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-      refuse(shown, "the folder cannot be read: " + reasonOf(ec));
-      return;
-    }
-    std::vector<fs::directory_entry> entries;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      entries.push_back(*it);
-    }
+    std::vector<fs::directory_entry> entries = folderEntries(folder, ec);
     if (ec) {
       refuse(shown, "the folder cannot be read: " + reasonOf(ec));
       return;
@@ -151,12 +151,23 @@ struct Collector {
     for (const auto& e : entries) {
       const fs::path name = e.path().filename();
       const std::string childShown = nameOf(pathOf(shown) / name);
-      std::error_code typeError;
-      const bool link = e.is_symlink(typeError);
-      if (typeError) {
-        refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
+      const EntryKind kind = entryKind(e);
+      if (!kind.unreachable.empty() && kind.byName) {
+        // A name the system cannot take the file by: a failure only where a presentation
+        // was meant.
+        if (isConvertibleName(childShown))
+          refuse(childShown, "the file cannot be reached by its name on this system (" +
+                                 kind.unreachable + "). No document was written.");
+        else
+          ++batch.notPresentations;
         continue;
       }
+      if (!kind.unreachable.empty()) {
+        refuse(childShown, "it cannot be looked at: " + kind.unreachable);
+        continue;
+      }
+      std::error_code typeError;
+      const bool link = kind.link;
       if (link) {
         // A link is followed only when asked, and only into the walked tree; one passed
         // over is counted, and a broken one is a failure, as every name a walk meets.
@@ -169,22 +180,19 @@ struct Collector {
           continue;
         }
       }
-      if (e.is_directory(typeError)) {
-        walk(e.path(), below / name, childShown);
-        continue;
-      }
-      const fs::file_status target = link ? fs::status(e.path(), typeError) : e.status(typeError);
-      if (link && target.type() == fs::file_type::not_found) {
-        refuse(childShown, "it is a link to a file that does not exist (a broken link)");
-        continue;
-      }
+      // What a link leads to (inside the tree, as asked); the entry itself otherwise.
+      const fs::file_status target = link ? fs::status(e.path(), typeError) : fs::file_status{};
       if (typeError) {
         refuse(childShown, "it cannot be looked at: " + reasonOf(typeError));
         continue;
       }
+      if (link ? fs::is_directory(target) : kind.folder) {
+        walk(e.path(), below / name, childShown);
+        continue;
+      }
       if (!isConvertibleName(childShown))
         ++batch.notPresentations;
-      else if (fs::is_regular_file(target))
+      else if (link ? fs::is_regular_file(target) : kind.file)
         add(childShown, pathOf(childShown), below);
       else
         refuse(childShown, "it is not a file but a device, a pipe or a socket");
@@ -324,14 +332,22 @@ Batch collectJobs(const Options& options) {
   Collector c{options, {}, {}, {}, {}};
   if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));
   c.batch.outputDir = c.outputDir;
-  for (const auto& name : options.operands) c.operand(name);
+  for (const auto& operand : options.operands)
+    for (const auto& name : expandWildcards(operand)) c.operand(name);
   for (const auto& list : options.filesFrom) {
     std::string text;
     if (std::string why = readNameList(list, text); !why.empty()) {
       c.batch.fatal = readableName(list) + ": the list of names cannot be read: " + why;
       return std::move(c.batch);
     }
-    for (const auto& name : splitNameList(text)) c.operand(name);
+    for (const auto& entry : decodeNameList(text)) {
+      if (entry.error.empty())
+        c.operand(entry.name);
+      else
+        c.refuse((list == "-" ? std::string("standard input") : list) + ", line " +
+                     std::to_string(entry.line),
+                 entry.error + ". No document was written.");
+    }
   }
 
   // Two presentations whose documents would take the same name: the later one is refused,

@@ -22,6 +22,9 @@ struct UnmetChoice {
 };
 UnmetChoice unmetChoice(const Options& options);
 
+// Whether the runs drive the installed applications (through COM) rather than Plexidune's own.
+bool usesInstalledApplications(const Options& options);
+
 // The line that says which applications the runs use; empty where there is no choice.
 std::string applicationsInUse(const Options& options);
 

@@ -12,6 +12,8 @@ UnmetChoice unmetChoice(const Options& options) {
           "(--office=own converts with Plexidune's own)"};
 }
 
+bool usesInstalledApplications(const Options&) { return false; }
+
 std::string applicationsInUse(const Options&) { return {}; }
 
 }  // namespace plexidune::convert

@@ -1,8 +1,11 @@
 // The choice on Windows: the applications registered with COM as "Word.Application" and
 // "Powerpoint.Application" where both are, else Plexidune's own; the script run time's
-// file-system object is the system's own wherever it is registered.
+// file-system object is the system's own wherever it is registered. With an output folder,
+// the installed Word is told the batch's name for each document.
 #include "convert/office_choice.h"
+#include "convert/redirected_saves.h"
 #include "platform/automation/com/create_installed.h"
+#include "platform/automation/create_object.h"
 
 namespace plexidune::convert {
 
@@ -15,17 +18,24 @@ constexpr char16_t kPowerPoint[] = u"Powerpoint.Application";
 
 bool bothInstalled() { return com::isRegistered(kWord) && com::isRegistered(kPowerPoint); }
 
-bool usesInstalled(const Options& options) {
+}  // namespace
+
+bool usesInstalledApplications(const Options& options) {
   return options.office == Office::Installed || (options.office == Office::Auto && bothInstalled());
 }
 
-}  // namespace
-
 void chooseApplications(const Options& options) {
   com::chooseSource(u"Scripting.FileSystemObject", com::Source::Preferred);
-  const auto source = usesInstalled(options) ? com::Source::Installed : com::Source::Own;
+  const auto source =
+      usesInstalledApplications(options) ? com::Source::Installed : com::Source::Own;
   com::chooseSource(kWord, source);
   com::chooseSource(kPowerPoint, source);
+  // The installed Word saves where it is told: the run's document name beside the
+  // presentation is turned into the batch's before it is told.
+  if (source == com::Source::Installed && !options.outputDir.empty())
+    automation::registerClass(kWord, [installed = automation::factoryFor(kWord)] {
+      return redirectingSaves(installed());
+    });
 }
 
 UnmetChoice unmetChoice(const Options& options) {
@@ -51,8 +61,8 @@ UnmetChoice unmetChoice(const Options& options) {
 }
 
 std::string applicationsInUse(const Options& options) {
-  return usesInstalled(options) ? "Using the installed Word and PowerPoint."
-                                : "Using Plexidune's own Word and PowerPoint.";
+  return usesInstalledApplications(options) ? "Using the installed Word and PowerPoint."
+                                            : "Using Plexidune's own Word and PowerPoint.";
 }
 
 }  // namespace plexidune::convert

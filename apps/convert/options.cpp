@@ -41,7 +41,12 @@ const char kUsage[] =
     "                        line, tried in turn (\"-\": standard input); also taken from\n"
     "                        the environment variable PLEXIDUNE_PASSWORD, else asked on\n"
     "                        the terminal (never from the command line, which others see)\n"
+#ifdef _WIN32
+    "  -j, --jobs=N          only 1: on Windows the presentations are converted one after the\n"
+    "                        other\n"
+#else
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+#endif
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --on-exists=WHAT  when a presentation's document is there already: \"replace\" it\n"
     "                        (the default), \"skip\" the presentation, or \"fail\" it\n"
@@ -150,6 +155,13 @@ Parsed parseCommandLine(int argc, char** argv) {
           return usageError("--jobs needs a number from 1 to 4096, not \"" + std::string(optarg) +
                             "\"");
         o.jobs = static_cast<unsigned>(n);
+#ifdef _WIN32
+        // No worker processes here: a number the run would not keep is refused, not ignored.
+        if (o.jobs > 1)
+          return usageError(
+              "--jobs: on Windows the presentations are converted one after the "
+              "other, so only 1 can be given");
+#endif
         break;
       }
       case 'q':

@@ -1,7 +1,8 @@
 // plexidune-office: Plexidune's own word processor and presentation program as an
 // out-of-process automation server, so that a COM client (the converter among them) can
 // drive them exactly as it drives Word and PowerPoint. COM starts it with /Automation (and
-// -Embedding); it serves until the last object it handed out is released. /RegServer and
+// -Embedding); each of its applications serves one client, and the server ends when the
+// last object it handed out is released. /RegServer and
 // /UnregServer register it for the current user as "Plexidune.Word" and
 // "Plexidune.PowerPoint".
 #include <windows.h>
@@ -126,8 +127,12 @@ int serve() {
   for (const auto& c : kClasses) {
     auto factory = com::classFactory(factoryFor(c.ownProgId));
     DWORD cookie = 0;
+    // Each class serves one client: the applications keep their state (the active window,
+    // the selection, the documents) for the whole process, so a second client of the same
+    // application would type into the first one's document. COM starts a fresh server for
+    // the next one.
     HRESULT hr = CoRegisterClassObject(c.registration.clsid, factory.get(), CLSCTX_LOCAL_SERVER,
-                                       REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie);
+                                       REGCLS_SINGLEUSE | REGCLS_SUSPENDED, &cookie);
     if (FAILED(hr)) {
       std::fprintf(stderr, "plexidune-office: cannot offer %s (error 0x%08lx)\n",
                    utf8(c.registration.progId).c_str(), static_cast<unsigned long>(hr));

@@ -231,8 +231,9 @@ RunOutcome SaveAndEnd(Run& run, RunHost& host) {
     outcome.status = outcome.openFailure ? RunStatus::NotRead : RunStatus::NothingOpen;
   } else if (saveFailure) {
     outcome.status = RunStatus::NotSaved;
-    outcome.saveFailure =
-        hadWordProcessor ? saveFailure->description() : u"the word processor could not be started.";
+    std::u16string notStarted = u"the word processor could not be started";
+    if (run.wordStartFailure) notStarted += u" (" + *run.wordStartFailure + u")";
+    outcome.saveFailure = hadWordProcessor ? saveFailure->description() : notStarted + u".";
   } else {
     outcome.document = OutputPath;
     outcome.status = outcome.openFailure ? RunStatus::EarlierPresentation : RunStatus::Converted;

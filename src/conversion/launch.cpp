@@ -16,7 +16,9 @@ void LaunchApplications(Run& run) {
   std::u16string& PresentationPath = run.presentation;
   run.openFailure.reset();
   // A failed creation leaves the reference as it was: the assignment never happens.
-  attempt([&] { WordApp = CreateObject(u"Word.Application"); });
+  const auto wordFailure = attempt([&] { WordApp = CreateObject(u"Word.Application"); });
+  run.wordStartFailure.reset();
+  if (wordFailure) run.wordStartFailure = wordFailure->description();
   attempt([&] { return tryPut(WordApp, u"Visible"sv, Variant::boolean(true)); });
   attempt([&] { return tryCall(WordApp, u"Documents.Add"sv); });
   auto creationFailure = attempt([&] { PowerPointApp = CreateObject(u"Powerpoint.Application"); });

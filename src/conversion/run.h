@@ -60,6 +60,8 @@ struct Run {
   // program's words.
   std::u16string opened;
   std::optional<std::u16string> openFailure;
+  // Why the word processor could not be created, in the system's words.
+  std::optional<std::u16string> wordStartFailure;
 
   // What the save did: the name SaveAs was handed (the window's OutputPath), and how the
   // run ended, set by its last steps.

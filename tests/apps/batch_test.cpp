@@ -174,6 +174,9 @@ TEST_F(BatchTest, NamesComeFromListsSeparatedByNulOrByLines) {
   for (const auto& n : names) nulList += (dir_ / n).string() + '\0';
   std::ofstream(dir_ / "nul.list", std::ios::binary) << nulList;
   std::ofstream(dir_ / "lines.list") << "with space.ppt\n\ntab\tand 汉字.ppt\n";
+  // As a Windows editor saves it: a byte-order mark, and CR LF at each line's end.
+  std::ofstream(dir_ / "windows.list", std::ios::binary)
+      << "\xEF\xBB\xBFwith space.ppt\r\n\r\ntab\tand 汉字.ppt\r\n";
 
   struct Case {
     const char* label;
@@ -189,6 +192,9 @@ TEST_F(BatchTest, NamesComeFromListsSeparatedByNulOrByLines) {
       {"one a line, empty lines skipped, with a name on the command line too",
        kConverter + " 'line\nbreak.ppt' --files-from lines.list",
        {"line\nbreak.ppt", "with space.ppt", "tab\tand 汉字.ppt"}},
+      {"one a line, written on Windows",
+       kConverter + " --files-from windows.list",
+       {"with space.ppt", "tab\tand 汉字.ppt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -48,6 +48,9 @@ struct TextAddress {
   std::size_t length = 0;
 
   std::u16string text(std::u16string_view where) const;
+  // Puts `text` in place of the run (the shape's text changes in the open presentation)
+  // and makes the run cover it.
+  void replace(std::u16string_view text, std::u16string_view where);
 };
 
 }  // namespace plexidune::powerpoint

@@ -25,7 +25,11 @@ std::vector<ppt::Shape> madeNotesPage() {
   return {image, body};
 }
 
+#ifdef _WIN32
+std::size_t lastSeparator(const std::u16string& path) { return path.find_last_of(u"\\/"); }
+#else
 std::size_t lastSeparator(const std::u16string& path) { return path.find_last_of(u'/'); }
+#endif
 
 }  // namespace
 
@@ -37,7 +41,8 @@ std::u16string OpenPresentation::name() const {
 std::u16string OpenPresentation::path() const {
   auto cut = lastSeparator(fullName);
   if (cut == std::u16string::npos) return {};
-  return cut == 0 ? u"/" : fullName.substr(0, cut);
+  // Without the final separator (a drive's root is "C:"), except for the root folder itself.
+  return cut == 0 ? fullName.substr(0, 1) : fullName.substr(0, cut);
 }
 
 const std::vector<ppt::Slide>& OpenPresentation::slides(std::u16string_view where) const {

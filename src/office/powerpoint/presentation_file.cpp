@@ -122,8 +122,8 @@ ppt::ReadOptions now() {
 
 std::u16string absolutePath(const std::u16string& fileName) {
   std::error_code ec;
-  auto absolute = std::filesystem::absolute(automation::toPath(fileName), ec);
-  return ec ? fileName : automation::fromPath(absolute.lexically_normal());
+  auto absolute = automation::absolutePath(automation::toPath(fileName), ec);
+  return ec ? fileName : automation::fromPath(absolute);
 }
 
 // Why a password-protected file did not open, and how the host's user gives a password.

@@ -66,6 +66,11 @@ const MemberTable<TextRange>& TextRange::members() {
             checkArguments(args, 0);
             return r.address_.text(u"TextRange.Text"sv);
           })
+        .put(u"Text"sv,
+             [](TextRange& r, Arguments& args, const Variant& value) {
+               checkArguments(args, 0);
+               r.address_.replace(value.toString(), u"TextRange.Text"sv);
+             })
         .defaultMember(u"Text"sv)
         .get(u"Length"sv,
              [](TextRange& r, Arguments& args) -> Variant {

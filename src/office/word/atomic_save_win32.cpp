@@ -1,9 +1,13 @@
-// The atomic save over Win32 calls: CREATE_NEW for a temporary no one else holds,
-// FlushFileBuffers before the move so a crash cannot leave a renamed but empty file, and
-// MoveFileExW with write-through to give the temporary the target's name in one step; the
-// temporary is deleted on every path that does not reach the move.
+// The atomic save over Win32 calls: CREATE_NEW for a temporary no one else holds, marked
+// to go with its handle until it is whole, FlushFileBuffers before the rename so a crash
+// cannot leave a renamed but empty file, and ReplaceFileW (keeping the replaced document's
+// security descriptor and attributes) or, for a new document, MoveFileExW with write-through
+// to give the temporary the target's name in one step; the temporary is deleted on every
+// path that does not reach the rename, Ctrl+C and Ctrl+Break among them. A target another program
+// holds open is reported as that, not as a folder that refuses writing.
 #include <windows.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -66,6 +70,74 @@ fs::path temporaryBeside(const fs::path& target) {
   return target.parent_path() / name;
 }
 
+// Marks an open file to be deleted when its handle closes, or takes the mark off again.
+bool setDeleteOnClose(HANDLE file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleted ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// The temporary between its handle's close and its new name, which the console's handler
+// deletes if Ctrl+C, Ctrl+Break or a closing console comes first; the handler waits while
+// a rename is under way, so it finds either the temporary or the document.
+CRITICAL_SECTION renaming;
+const wchar_t* pendingTemporary = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD) {
+  EnterCriticalSection(&renaming);
+  if (pendingTemporary) DeleteFileW(pendingTemporary);
+  pendingTemporary = nullptr;
+  LeaveCriticalSection(&renaming);
+  return FALSE;  // the event goes on to end the program as it would have
+}
+
+class Interruptions {
+ public:
+  explicit Interruptions(const fs::path& temporary) {
+    static const bool installed = [] {
+      InitializeCriticalSection(&renaming);
+      return SetConsoleCtrlHandler(onConsoleEvent, TRUE) != 0;
+    }();
+    (void)installed;
+    EnterCriticalSection(&renaming);
+    pendingTemporary = temporary.c_str();
+  }
+  ~Interruptions() {
+    pendingTemporary = nullptr;
+    LeaveCriticalSection(&renaming);
+  }
+  Interruptions(const Interruptions&) = delete;
+  Interruptions& operator=(const Interruptions&) = delete;
+};
+
+// Only for the tests of an interrupted save: PLEXIDUNE_TEST_SAVE_PAUSE_MS holds the save,
+// whole but not yet renamed, for that many milliseconds.
+void pauseForTests() {
+  const char* value = std::getenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
+  if (!value) return;
+  const long ms = std::strtol(value, nullptr, 10);
+  if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
+// Whether a refused replacement of `target` is another program's doing: the system answers
+// a rename over a file someone holds open without sharing its deletion as a denied access
+// (or a sharing violation), the same answer a folder without write permission gives. A
+// request to delete the file itself, sharing everything, tells the two apart.
+bool heldOpenElsewhere(const fs::path& target, DWORD error) {
+  if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
+      error != ERROR_LOCK_VIOLATION && error != ERROR_UNABLE_TO_REMOVE_REPLACED)
+    return false;
+  HANDLE probe =
+      CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD probeError = GetLastError();
+  return probeError == ERROR_SHARING_VIOLATION || probeError == ERROR_LOCK_VIOLATION;
+}
+
 bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -111,7 +183,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = temporaryBeside(target);
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
@@ -127,14 +199,46 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     DeleteFileW(temporary.c_str());
     return failure(error, what, folder);
   };
+  // Until it is whole the temporary goes with its handle, however the program ends (Ctrl+C,
+  // Ctrl+Break, a closed console, a kill): the system deletes it when the handle closes.
+  const bool goesWithHandle = setDeleteOnClose(file, true);
   if (!writeAll(file, bytes)) return abandon(GetLastError(), "writing");
   if (!FlushFileBuffers(file)) return abandon(GetLastError(), "flushing to disk");
+  // The replaced document's own marks (hidden, system, archive, not indexed) carried over,
+  // whatever the rename does with them.
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes =
+        targetAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+  }
+  pauseForTests();
+  // From here to its new name, the console's interruptions wait for the rename, and one that
+  // comes first deletes the temporary.
+  Interruptions interruptions(temporary);
+  if (goesWithHandle && !setDeleteOnClose(file, false))
+    return abandon(GetLastError(), "keeping the file");
   BOOL closed = CloseHandle(file);
   file = INVALID_HANDLE_VALUE;
   if (!closed) return abandon(GetLastError(), "closing");
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return abandon(GetLastError(), "renaming");
+  // An existing document is replaced keeping its security descriptor and attributes, as
+  // ReplaceFileW carries them over; a new one takes its name by a move.
+  const bool replaced =
+      targetAttributes != INVALID_FILE_ATTRIBUTES
+          ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+          : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced) {
+    const DWORD error = GetLastError();
+    if (heldOpenElsewhere(target, error)) {
+      DeleteFileW(temporary.c_str());
+      return SaveFailure{SaveFailure::Kind::PermissionDenied,
+                         "the file is open in another program"};
+    }
+    return abandon(error, "renaming");
+  }
   return std::nullopt;
 }
 

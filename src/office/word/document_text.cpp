@@ -59,4 +59,37 @@ std::int32_t paragraphCount(const doc::Document& document) {
   return static_cast<std::int32_t>(std::count(text.begin(), text.end(), u'\r'));
 }
 
+std::u16string paragraphText(const doc::Document& document, std::size_t index) {
+  const std::u16string text = documentText(document);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r') continue;
+    std::size_t end = i + 1;
+    if (end < text.size() && text[end] == u'\a') ++end;
+    if (index == 0) return text.substr(start, end - start);
+    --index;
+    start = end;
+  }
+  return {};
+}
+
+ParagraphPlace paragraphPlace(const doc::Document& document, std::size_t index) {
+  for (std::size_t b = 0; b < document.blocks.size(); ++b) {
+    const doc::Block& block = document.blocks[b];
+    if (std::holds_alternative<doc::Paragraph>(block)) {
+      if (index == 0) return {b, true};
+      --index;
+      continue;
+    }
+    // A table's marks: those of a document of the table alone, less its final paragraph.
+    doc::Document alone;
+    alone.blocks.front() = block;
+    alone.blocks.emplace_back(doc::Paragraph{});
+    const auto marks = static_cast<std::size_t>(paragraphCount(alone)) - 1;
+    if (index < marks) return {b, false};
+    index -= marks;
+  }
+  return {document.blocks.size() - 1, true};
+}
+
 }  // namespace plexidune::word

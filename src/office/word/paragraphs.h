@@ -1,6 +1,8 @@
-// Word's Paragraphs collection of a document, of which callers read the Count.
+// Word's Paragraphs collection of a document (its Count, and Item(i), its default member)
+// and a Paragraph of it, whose Range is that paragraph with its mark.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/automation/member_table.h"
@@ -17,6 +19,19 @@ class Paragraphs : public automation::Dispatch<Paragraphs> {
 
  private:
   std::shared_ptr<Document> document_;
+};
+
+class Paragraph : public automation::Dispatch<Paragraph> {
+ public:
+  // `index` counts the document's paragraphs from 0, as Paragraphs.Count counts them.
+  Paragraph(std::shared_ptr<Document> document, std::size_t index)
+      : document_(std::move(document)), index_(index) {}
+  static const automation::MemberTable<Paragraph>& members();
+  std::u16string className() const override { return u"Paragraph"; }
+
+ private:
+  std::shared_ptr<Document> document_;
+  std::size_t index_;
 };
 
 }  // namespace plexidune::word

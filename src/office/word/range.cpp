@@ -16,8 +16,15 @@ const MemberTable<Range>& Range::members() {
           [](Range& r, Arguments& args) -> Variant {
             checkArguments(args, 0);
             r.document_->ensureOpen();
+            if (r.paragraph_) return paragraphText(r.document_->model(), *r.paragraph_);
             return documentText(r.document_->model());
           })
+        .put(u"Text",
+             [](Range& r, Arguments& args, const Variant& value) {
+               checkArguments(args, 0);
+               r.document_->ensureOpen();
+               r.document_->replaceText(r.paragraph_, value.toString());
+             })
         .defaultMember(u"Text")
         .get(u"Paragraphs", [](Range& r, Arguments& args) -> Variant {
           checkArguments(args, 0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "office/word/atomic_save.h"
+#include "office/word/document_text.h"
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"
 #include "office/word/range.h"
@@ -116,6 +117,12 @@ const MemberTable<Document>& Document::members() {
                   d.saveAs(fileName ? fileName->value().toString() : d.fullName_, request);
                   return {};
                 })
+        .method(u"Save",
+                [](Document& d, Arguments& args) -> Variant {
+                  checkArguments(args, 2, {u"NoPrompt", u"OriginalFormat"});
+                  d.save();
+                  return {};
+                })
         .method(u"Activate",
                 [](Document& d, Arguments& args) -> Variant {
                   checkArguments(args, 0);
@@ -167,7 +174,7 @@ void Document::saveAs(std::u16string_view fileName, const SaveRequest& request) 
   if (fileName.empty())
     throw wordError(WordError::NotValidFileName, u"Word cannot save \"\": the file name is empty.");
   std::error_code ec;
-  fs::path target = fs::absolute(automation::toPath(fileName), ec);
+  fs::path target = automation::absolutePath(automation::toPath(fileName), ec);
   if (ec)
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
@@ -189,6 +196,45 @@ void Document::saveAs(std::u16string_view fileName, const SaveRequest& request) 
   fullName_ = automation::fromPath(target);
   name_ = automation::fromPath(target.filename());
   path_ = automation::fromPath(target.parent_path());
+  savedAs_ = request;
+}
+
+void Document::save() {
+  if (path_.empty())
+    throw wordError(WordError::NotValidFileName,
+                    u"Word cannot save \"" + name_ +
+                        u"\": the document has never been saved, so it has no file name (SaveAs "
+                        u"gives it one).");
+  saveAs(fullName_, savedAs_);
+}
+
+void Document::replaceText(std::optional<std::size_t> paragraph, std::u16string_view text) {
+  auto& blocks = model_.blocks;
+  if (!paragraph) {
+    model_ = formats::doc::Document{};
+    InsertionPoint at;
+    insertText(model_, at, text);
+  } else {
+    const ParagraphPlace place = paragraphPlace(model_, *paragraph);
+    if (!place.body)
+      throw wordError(WordError::CommandFailed,
+                      u"This command is not available: the paragraph is inside a table.");
+    // The paragraph's mark goes with it, unless it is the document's last or a table follows.
+    std::u16string following;
+    bool runsOn = false;
+    if (place.block + 1 < blocks.size() &&
+        std::holds_alternative<formats::doc::Paragraph>(blocks[place.block + 1])) {
+      following = std::get<formats::doc::Paragraph>(blocks[place.block + 1]).text;
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(place.block + 1));
+      runsOn = true;
+    }
+    blocks[place.block] = formats::doc::Paragraph{};
+    InsertionPoint at{place.block, 0};
+    insertText(model_, at, text);
+    if (runsOn) std::get<formats::doc::Paragraph>(blocks[at.block]).text += following;
+  }
+  insertionPoint_ = {blocks.size() - 1,
+                     std::get<formats::doc::Paragraph>(blocks.back()).text.size()};
 }
 
 void Document::close() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,15 @@ class Document : public automation::Dispatch<Document>,
   // exist.`; 4198 too for a format or encoding this Word does not write, naming it. On
   // success the document takes the new path as its FullName and Name.
   void saveAs(std::u16string_view fileName, const SaveRequest& request = {});
+  // Saves again where the last SaveAs saved, in the format it saved; a document never saved
+  // fails with 5152, as there is no dialog to ask for a name.
+  void save();
+
+  // Range.Text written: the whole text (`paragraph` empty), or one paragraph with its mark,
+  // whose place the text takes (its last piece runs on into the next paragraph; the
+  // document's final mark, and one before a table, stay). A paragraph inside a table fails
+  // with 4198. The insertion point goes to the document's end.
+  void replaceText(std::optional<std::size_t> paragraph, std::u16string_view text);
 
   // Leaves the application's collection; the object stays, answering 5825.
   void close();
@@ -54,6 +64,7 @@ class Document : public automation::Dispatch<Document>,
   std::u16string name_;
   std::u16string fullName_;
   std::u16string path_;
+  SaveRequest savedAs_;  // the format of the last save, which Save keeps
   bool closed_ = false;
 };
 

@@ -36,6 +36,13 @@ std::string readableName(std::string_view bytes);
 std::filesystem::path toPath(std::u16string_view name);
 std::u16string fromPath(const std::filesystem::path& path);
 
+// `path` made absolute against the current folder, in its normal form, as the system opens
+// it; `ec` set when the current folder cannot be had. On Windows a UNC name (\\server\share)
+// and a name in the system's literal form (\\?\, \\.\) stay what they are, and a name the
+// system would otherwise take for a device (CON.ppt), shorten (a final dot or space) or find
+// too long gets the literal form.
+std::filesystem::path absolutePath(const std::filesystem::path& path, std::error_code& ec);
+
 // Simple upper-casing of ASCII and Latin-1 letters, as member names and "PPT" need.
 std::u16string upperCase(std::u16string_view text);
 bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b);

@@ -9,4 +9,9 @@ std::filesystem::path toPath(std::u16string_view name) {
 
 std::u16string fromPath(const std::filesystem::path& path) { return pathUtf16(path.native()); }
 
+std::filesystem::path absolutePath(const std::filesystem::path& path, std::error_code& ec) {
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? absolute : absolute.lexically_normal();
+}
+
 }  // namespace plexidune::automation

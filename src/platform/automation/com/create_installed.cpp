@@ -31,10 +31,25 @@ ObjectRef createInstalled(std::u16string_view progId) {
   CLSID clsid;
   if (!classOf(progId, clsid)) throw AutomationError(ErrorNumber::CannotCreateObject);
   ComPtr<IDispatch> dispatch;
-  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                IID_IDispatch, reinterpret_cast<void**>(dispatch.put()));
-  if (FAILED(hr) || !dispatch) throw AutomationError(ErrorNumber::CannotCreateObject);
-  return wrapDispatch(dispatch.get());
+  HRESULT hr = E_FAIL;
+  // A server that is ending as it is asked (its last client gone a moment before) refuses
+  // the new object, and the next request starts a fresh one: a failure that is no class's
+  // missing is tried again, a few times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Sleep(250);
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                          reinterpret_cast<void**>(dispatch.put()));
+    if (SUCCEEDED(hr) && dispatch) return wrapDispatch(dispatch.get());
+    if (hr == REGDB_E_CLASSNOTREG || hr == CO_E_APPNOTFOUND) break;
+  }
+  // The standard text, and why in the system's words.
+  std::u16string why = AutomationError(ErrorNumber::CannotCreateObject).description();
+  const std::u16string reason = systemMessage(hr);
+  wchar_t code[16];
+  swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+  why += u": " + (reason.empty() ? std::u16string() : reason + u", ") + u"error " +
+         std::u16string(code, code + wcslen(code));
+  throw AutomationError(ErrorNumber::CannotCreateObject, why);
 }
 
 void chooseSource(std::u16string_view progId, Source source) {

@@ -4,6 +4,7 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -328,7 +329,7 @@ class ObjectDispatch final : public Unknown<IDispatch> {
         if (args.empty()) return DISP_E_PARAMNOTOPTIONAL;
       }
 
-      Variant answer = object_->invoke(member, kind, args);
+      Variant answer = invokeIndexing(member, kind, args);
       for (auto& [slot, variable] : byRef) writeBack(*slot, *variable);
       if (result) {
         VariantInit(result);
@@ -352,6 +353,30 @@ class ObjectDispatch final : public Unknown<IDispatch> {
   const ObjectRef& object() const { return object_; }
 
  private:
+  // The call; a property that takes no arguments but is given some (pres.Slides(1),
+  // doc.Paragraphs(1)) hands them to the default member of what it returns, as a dispatch
+  // interface made from type information applies them.
+  Variant invokeIndexing(const std::u16string& member, CallKind kind, Arguments& args) {
+    try {
+      return object_->invoke(member, kind, args);
+    } catch (const AutomationError& failure) {
+      const bool indexes =
+          failure.number() == static_cast<std::int32_t>(ErrorNumber::WrongNumberOfArguments) &&
+          !member.empty() && !args.empty() &&
+          std::none_of(args.begin(), args.end(), [](const Argument& a) { return a.isNamed(); });
+      if (!indexes) throw;
+      Arguments none;
+      ObjectRef collection;
+      try {
+        collection = object_->invoke(member, CallKind::Get, none).toObject();
+      } catch (const AutomationError&) {
+        throw failure;
+      }
+      if (!collection) throw failure;
+      return collection->invoke(u"", kind, args);
+    }
+  }
+
   // The callee's value into the caller's variable, in the variable's own type.
   static void writeBack(VARIANT& slot, const Variant& value) {
     switch (V_VT(&slot)) {
