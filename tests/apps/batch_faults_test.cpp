@@ -120,12 +120,19 @@ TEST_F(BatchFaultsTest, AKilledFlusherIsReplacedAndTheReportMatchesTheDisk) {
 }
 
 // Without /proc the system's unnamed files cannot be named, and the saves go through named
-// temporaries: a command line run so, in a mount namespace of its own (as root).
+// temporaries: a command line run so, in a mount namespace of its own (as root). (The
+// sanitizers' run time cannot end a program without /proc: not in a sanitized build.)
 std::string withoutProc(const std::string& command) {
   return "unshare --mount sh -c 'mount -t tmpfs none /proc && exec " + command + "'";
 }
 
-bool canRunWithoutProc() { return ::geteuid() == 0 && run(withoutProc("true")).status == 0; }
+bool canRunWithoutProc() {
+#ifdef __SANITIZE_ADDRESS__
+  return false;
+#else
+  return ::geteuid() == 0 && run(withoutProc("true")).status == 0;
+#endif
+}
 
 std::vector<std::string> temporariesIn(const fs::path& folder) {
   std::vector<std::string> out;
@@ -140,7 +147,7 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
 // processes gone in its own namespace. Every save of each comes out, and neither takes a
 // temporary of the other's for a leftover.
 TEST_F(BatchFaultsTest, NamedTemporariesOfBatchesThatCannotSeeEachOtherAreKept) {
-  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare";
+  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare, and no sanitizer";
   fs::create_directories(dir_ / "a");
   fs::create_directories(dir_ / "b");
   fs::create_directories(dir_ / "out");
@@ -182,7 +189,7 @@ int processesNaming(const std::string& text) {
 // temporary: each worker removes what it was writing, the flusher the saves it had not begun.
 // (The kill finds the flusher with saves in hand in some rounds only: three are run.)
 TEST_F(BatchFaultsTest, AParentKilledOutrightLeavesNoNamedTemporary) {
-  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare";
+  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare, and no sanitizer";
   decks(400);
   const fs::path out = dir_ / "out";
   for (int round = 0; round < 3; ++round) {
