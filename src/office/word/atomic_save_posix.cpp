@@ -386,15 +386,15 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     }
   }
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(errno, "closing");
   pauseForTests();
   // A handler of the program's own that let it go on: the temporary is gone, and with it
   // this save.
-  if (removedBySignal) return interrupted;
+  if (removedBySignal) return abandon(0, "");
+  // Still open, and so still locked, while it is renamed: closed before, it would look like
+  // a leftover to another process cleaning the folder.
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
   guard.reset();
+  ::close(fd);  // its bytes are on the disk already: nothing is left for the close to write
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
