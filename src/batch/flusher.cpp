@@ -38,6 +38,10 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
 }  // namespace
 
 [[noreturn]] void runFlusher(int saves, int answers, std::size_t expected) {
+  // A parent gone (killed outright) makes its answers fail, not the flusher end: its end
+  // comes as SIGTERM (see becomeChild), and drops the saves not yet begun, as any
+  // terminating signal does, rather than leave their temporaries behind.
+  ::signal(SIGPIPE, SIG_IGN);
   sigset_t terminating, waiting;
   sigemptyset(&terminating);
   for (int signal : kTerminatingSignals) {
@@ -130,10 +134,19 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
   // A save that will not be finished leaves nothing: its unnamed file is let go, its
   // temporary removed.
   const auto drop = [](const word::HandedOverSave& save) {
-    if (save.file >= 0)
+    if (save.file >= 0) {
       ::close(save.file);
-    else
-      ::unlink(save.temporary.c_str());
+      return;
+    }
+    ::unlink(save.temporary.c_str());
+    if (save.held >= 0) ::close(save.held);
+  };
+  // A record's save: the passed file is the unnamed file itself, or a named temporary's,
+  // held for its lock.
+  const auto saveOf = [](const std::vector<std::string>& parts, int file) {
+    word::HandedOverSave save{parts[1], parts[2]};
+    (parts[1].empty() ? save.file : save.held) = file;
+    return save;
   };
   // Takes the records there are now, as many as may be held, or all of them (`all`, which
   // drops them); false once no worker can send any more.
@@ -159,7 +172,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       if (!refused && all) refused = "the batch was stopped";
       if (refused) {
         if (all || !seamReason.empty()) {
-          drop({parts[1], parts[2], file});
+          drop(saveOf(parts, file));
           file = -1;
         }
         if (file >= 0) ::close(file);
@@ -173,6 +186,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       struct stat identity {};
       if (file >= 0 ? ::fstat(file, &identity) : ::lstat(parts[1].c_str(), &identity)) {
       }
+      const word::HandedOverSave save = saveOf(parts, file);
       const std::string key = std::to_string(++lastNumber) + '\0' + parts[0];
       {
         const std::lock_guard lock(answering);
@@ -182,7 +196,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       }
       const std::lock_guard lock(queueing);
       pending.jobs.push_back(key);
-      pending.saves.push_back({parts[1], parts[2], file});
+      pending.saves.push_back(save);
       ++held;
     }
     queued.notify_one();

@@ -107,6 +107,14 @@ struct Worker {
   FrameReader reader;            // what it sent
 };
 
+// A save the flusher told the parent it holds: its job, where it goes, its temporary ("" for
+// an unnamed file) and the file's identity.
+struct HeldSave {
+  std::size_t job;
+  std::string target, temporary;
+  std::uint64_t device, inode;
+};
+
 class Pool {
  public:
   Pool(const PoolSetup& setup, Shown& shown)
@@ -475,10 +483,7 @@ class Pool {
           ::fsync(file.get());
         word::flushFolder(fs::path(save.target).parent_path());
       } else {
-        struct stat temporary {};
-        if (!save.temporary.empty() && ::lstat(save.temporary.c_str(), &temporary) == 0 &&
-            temporary.st_dev == save.device && temporary.st_ino == save.inode)
-          ::unlink(save.temporary.c_str());
+        removeNamesOf(save);
         if (!jobs_[save.job].finished) {
           jobs_[save.job].lostSave = true;  // decided when its run ends
           continue;
@@ -499,6 +504,28 @@ class Pool {
     const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ended && (tookAny || waiting) && fruitlessEnds_ <= 2 && flusherSaves_) startFlusher();
     if (flusher_ < 0) closeFlusherSocket();
+  }
+
+  // What a dead flusher left of a save it did not finish: its temporary, or the name it was
+  // giving an unnamed file on the way to the document's (found among the folder's
+  // temporaries by the file's identity).
+  static void removeNamesOf(const HeldSave& save) {
+    const auto same = [&](const struct stat& info) {
+      return S_ISREG(info.st_mode) && info.st_dev == save.device && info.st_ino == save.inode;
+    };
+    struct stat info {};
+    if (!save.temporary.empty()) {
+      if (::lstat(save.temporary.c_str(), &info) == 0 && same(info))
+        ::unlink(save.temporary.c_str());
+      return;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(save.target).parent_path(), ec)) {
+      const std::string name = entry.path().filename();
+      if (name.rfind(".~", 0) == 0 && name.ends_with(".tmp") &&
+          ::lstat(entry.path().c_str(), &info) == 0 && same(info))
+        ::unlink(entry.path().c_str());
+    }
   }
 
   // A job whose document was lost with the flusher is run again, once, by a worker that
@@ -589,11 +616,6 @@ class Pool {
   Descriptor flushAnswers_;
   FrameReader flusherFrames_;
   // The saves the flusher holds, by their numbers: what it took and has not answered.
-  struct HeldSave {
-    std::size_t job;
-    std::string target, temporary;
-    std::uint64_t device, inode;
-  };
   std::map<std::uint64_t, HeldSave> held_;
   bool tookAny_ = false;   // the flusher running now has answered for a save it held
   int fruitlessEnds_ = 0;  // flushers in a row that ended having held no save

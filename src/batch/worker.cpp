@@ -23,7 +23,7 @@ void runWorker(const RunJob& runJob, std::size_t jobs, JobOrder& order, std::uin
   if (saves >= 0 && waits)
     waits->finishLater = [&index, frames, saves](const word::HandedOverSave& save) {
       if (!sendSave(saves, saveRecord(index, save.temporary.native(), save.target.native()),
-                    save.file))
+                    save.file >= 0 ? save.file : save.held))
         return false;
       sendFrame(frames, kHandedOver, save.temporary.native());
       return true;

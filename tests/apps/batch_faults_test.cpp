@@ -1,12 +1,18 @@
 // The converter's batch when its parts fail, through the real program: a save the flusher
-// fails before the worker's run has ended, a descriptor limit far below the batch, and a
-// flusher killed with saves in hand. Whatever happens, a deck is reported converted exactly
-// when its document is on the disk.
+// fails before the worker's run has ended, a descriptor limit far below the batch, a
+// flusher killed with saves in hand, and named temporaries (a system without unnamed files)
+// shared by batches that cannot see each other's processes, or left by a parent killed
+// outright. Whatever happens, a deck is reported converted exactly when its document is on
+// the disk, and no temporary is lost or left.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "converter_run.h"
@@ -110,6 +116,98 @@ TEST_F(BatchFaultsTest, AKilledFlusherIsReplacedAndTheReportMatchesTheDisk) {
     }
     for (const auto& e : fs::directory_iterator(dir_ / "out"))
       EXPECT_EQ(e.path().extension(), ".doc") << e.path();
+  }
+}
+
+// Without /proc the system's unnamed files cannot be named, and the saves go through named
+// temporaries: a command line run so, in a mount namespace of its own (as root). (The
+// sanitizers' run time cannot end a program without /proc: not in a sanitized build.)
+std::string withoutProc(const std::string& command) {
+  return "unshare --mount sh -c 'mount -t tmpfs none /proc && exec " + command + "'";
+}
+
+bool canRunWithoutProc() {
+#ifdef __SANITIZE_ADDRESS__
+  return false;
+#else
+  return ::geteuid() == 0 && run(withoutProc("true")).status == 0;
+#endif
+}
+
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(".~", 0) == 0) out.push_back(e.path().filename());
+  return out;
+}
+
+// Two batches into one folder, each in a PID namespace of its own, so that neither sees the
+// other's processes (as two machines writing to one NFS folder do). One has used up 400
+// process ids before it starts: the ids in the other's temporaries' names are those of
+// processes gone in its own namespace. Every save of each comes out, and neither takes a
+// temporary of the other's for a leftover.
+TEST_F(BatchFaultsTest, NamedTemporariesOfBatchesThatCannotSeeEachOtherAreKept) {
+  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare, and no sanitizer";
+  fs::create_directories(dir_ / "a");
+  fs::create_directories(dir_ / "b");
+  fs::create_directories(dir_ / "out");
+  std::vector<fs::path> all;
+  for (const char* side : {"a", "b"})
+    for (int i = 0; i < 300; ++i)
+      all.push_back(copy(kFixture, std::string(side) + "/" + side + std::to_string(i) + ".ppt"));
+  // Both start together, once each is ready.
+  const auto batch = [&](const char* side, int idsUsed) {
+    const std::string ready = (dir_ / (std::string("ready.") + side)).string();
+    return "unshare --pid --fork --mount sh -c 'mount -t tmpfs none /proc && "
+           "for i in $(seq " +
+           std::to_string(idsUsed) + "); do /bin/true; done; touch " + ready + "; while [ ! -e " +
+           (dir_ / "go").string() + " ]; do sleep 0.005; done; exec " + kConverter +
+           " -q -j 8 -o " + (dir_ / "out").string() + " " + (dir_ / side).string() + "/*.ppt'";
+  };
+  const Outcome o = run("{ " + batch("a", 1) + " & a=$!; " + batch("b", 400) +
+                        " & b=$!; while [ ! -e " + quote(dir_ / "ready.a") + " ] || [ ! -e " +
+                        quote(dir_ / "ready.b") + " ]; do sleep 0.01; done; touch " +
+                        quote(dir_ / "go") + "; wait $a; s=$?; wait $b; echo $s $?; }");
+  EXPECT_EQ(o.out, "0 0\n") << o.err.substr(0, 3000);
+  for (const fs::path& deck : all)
+    EXPECT_TRUE(fs::exists(dir_ / "out" / (deck.filename().string() + ".Plexidune.doc"))) << deck;
+  EXPECT_EQ(temporariesIn(dir_ / "out"), std::vector<std::string>{});
+}
+
+// The processes whose command line names `text`.
+int processesNaming(const std::string& text) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream in(e.path() / "cmdline");
+    const std::string line(std::istreambuf_iterator<char>(in), {});
+    if (line.find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+// A parent killed outright takes its workers and its flusher with it, and they leave no
+// temporary: each worker removes what it was writing, the flusher the saves it had not begun.
+// (The kill finds the flusher with saves in hand in some rounds only: three are run.)
+TEST_F(BatchFaultsTest, AParentKilledOutrightLeavesNoNamedTemporary) {
+  if (!canRunWithoutProc()) GTEST_SKIP() << "needs root and unshare, and no sanitizer";
+  decks(400);
+  const fs::path out = dir_ / "out";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(out);
+    const Outcome o = run("{ " +
+                          withoutProc(kConverter + " -q -j 8 -o " + out.string() + " " +
+                                      (dir_ / "in").string() + "/*.ppt") +
+                          " & pid=$!; for i in $(seq 1000); do "
+                          "[ $(ls " +
+                          quote(out) +
+                          " 2>/dev/null | wc -l) -ge 40 ] && break; "
+                          "sleep 0.005; done; kill -9 $pid; wait $pid; echo $?; }");
+    EXPECT_EQ(o.out, "137\n") << o.err;
+    for (int i = 0; i < 500 && processesNaming(out.string()) > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(processesNaming(out.string()), 0);
+    EXPECT_EQ(temporariesIn(out), std::vector<std::string>{});
   }
 }
 

@@ -379,10 +379,21 @@ TEST_F(ConverterSafety, TheNextSaveRemovesWhatAKilledSaveLeft) {
   const std::string leftover =
       ".~talk.ppt.Plexidune.doc." + std::to_string(deadProcessId()) + "-0123abcd.tmp";
   writeFile(dir_ / leftover, "left over");
-  writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "not mine");
+  // A name is no proof of life: process 1 is alive, but no save holds this temporary.
+  writeFile(dir_ / ".~other.ppt.Plexidune.doc.1-0123abcd.tmp", "left over too");
+  // A save alive in a process the converter cannot see (another PID namespace, another
+  // machine) holds its temporary locked, whatever process its name says.
+  const std::string living =
+      ".~third.ppt.Plexidune.doc." + std::to_string(deadProcessId()) + "-4567abcd.tmp";
+  writeFile(dir_ / living, "being written");
+  const int held = ::open((dir_ / living).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
   EXPECT_EQ(convert(ppt).status, 0);
-  EXPECT_EQ(temporaries(dir_),
-            std::vector<std::string>{".~other.ppt.Plexidune.doc.1-0123abcd.tmp"});
+  ::close(held);
+  EXPECT_EQ(temporaries(dir_), std::vector<std::string>{living});
   EXPECT_EQ(contentsOf(dir_ / "talk.ppt.Plexidune.doc").substr(0, 8), kCompoundFile);
 }
 

@@ -30,6 +30,9 @@ struct HandedOverSave {
   std::filesystem::path temporary;  // empty for an unnamed file
   std::filesystem::path target;
   int file = -1;  // the unnamed file, open; whoever holds the save closes it
+  // A named temporary's file, open and locked: the lock tells other processes the save is
+  // alive. Whoever holds the save closes it once the save is finished or dropped.
+  int held = -1;
 };
 
 // What a host that saves many documents at once (the converter's batch) may take over of the

@@ -82,9 +82,9 @@ std::string documentPart(const std::string& name) {
   return name.substr(0, kLongest - 17) + tail;
 }
 
-// Temporaries are hidden and named after their document and the process that writes them,
-// ".~talk.ppt.Plexidune.doc.1234-9f0c33aa.tmp", so that a later save of the same document
-// can tell a leftover of a killed process from a save still in progress.
+// Temporaries are hidden and named after their document and the process that made them,
+// ".~talk.ppt.Plexidune.doc.1234-9f0c33aa.tmp". Whether one is a leftover is told by its
+// lock, not its name (see holdAsOurs).
 std::string temporaryPrefix(const fs::path& target) {
   return ".~" + documentPart(target.filename().string()) + ".";
 }
@@ -97,24 +97,35 @@ fs::path temporaryBeside(const fs::path& target) {
   return target.parent_path() / (temporaryPrefix(target) + tail);
 }
 
-// The process id in a temporary's name after its prefix, or 0 when the rest is not
-// "<pid>-<8 hex digits>.tmp".
-long writerOf(std::string_view rest) {
-  long pid = 0;
-  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-  if (error != std::errc() || pid <= 0) return 0;
-  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  if (rest.size() != 13 || rest[0] != '-' || rest.substr(9) != ".tmp") return 0;
-  for (char c : rest.substr(1, 8))
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
-  return pid;
+// A lock on the whole file, held by the open file (not the process): it goes with the file
+// when the file is handed to another process, and the system lets it go once every
+// descriptor of that file is closed, however its holder ended (on NFS the server's lock
+// manager keeps it, for the processes of every machine). A save holds one on its temporary
+// as long as the save lives, so that another process never takes it for a leftover.
+bool lockWhole(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Locks a temporary just made under `name` and checks that the name is still its own (a
+// process that cleaned the folder in between may have removed it). A system that keeps no
+// locks cannot tell leftovers either, and removes none: the temporary is ours then too.
+bool holdAsOurs(int fd, const fs::path& name) {
+  if (!lockWhole(fd) && errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP) return false;
+  struct stat mine {
+  }, named{};
+  return ::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
 // Removes what earlier saves in the folder left when their process was killed outright
-// (SIGKILL, a crash, a power cut). Only files of this user whose process is gone: a
-// temporary of a save still running elsewhere is never touched. A process looks at each
-// folder once, at its first save there: a batch of many documents in one folder would
-// otherwise read the whole folder again for every one of them.
+// (SIGKILL, a crash, a power cut). Only files of this user that no living save holds: the
+// temporary of a save still running anywhere (a process of another PID namespace, another
+// machine, or one that has handed its save on) is locked, and never touched. A process
+// looks at each folder once, at its first save there: a batch of many documents in one
+// folder would otherwise read the whole folder again for every one of them.
 void removeLeftovers(const fs::path& target) {
   static std::set<std::string> cleaned;
   const std::string folder = target.parent_path().string();
@@ -124,15 +135,18 @@ void removeLeftovers(const fs::path& target) {
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     if (!name.starts_with(".~") || !name.ends_with(".tmp")) continue;
-    const std::size_t dot = name.rfind('.', name.size() - 5);
-    if (dot == std::string_view::npos || dot < 2) continue;
-    const long pid = writerOf(name.substr(dot + 1));
-    if (pid == 0 || pid == static_cast<long>(getpid())) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
     struct stat info {};
     if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    const int fd = ::openat(::dirfd(dir), entry->d_name,
+                            O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Locked by no one, and still the file under that name: its save is gone.
+    struct stat opened {};
+    if (lockWhole(fd) && ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev &&
+        opened.st_ino == info.st_ino)
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::close(fd);
   }
   ::closedir(dir);
 }
@@ -360,6 +374,10 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     // permissions are taken over below.
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return failure(errno, "creating the file", folder);
+    if (fd >= 0 && !holdAsOurs(fd, temporary)) {
+      ::close(fd);  // another process took it for a leftover: a new name
+      fd = -1;
+    }
   }
   if (fd < 0) return SaveFailure{SaveFailure::Kind::SystemError, "no temporary name was free"};
 
@@ -373,33 +391,28 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   if (earlier) takeOverPermissions(fd, *earlier);
   if (!writeAll(fd, bytes)) return abandon(errno, "writing");
   if (waits.finishLater) {
-    // The bytes reach the disk with those of other saves, in the host's time.
-    if (::close(fd) != 0) {
-      fd = -1;
-      return abandon(errno, "closing");
-    }
-    fd = -1;
+    // The bytes reach the disk with those of other saves, in the host's time. The file goes
+    // with the save, and its lock with it.
     pauseForTests();
-    if (removedBySignal) return interrupted;
+    if (removedBySignal) return abandon(0, "");
     // Handed over before the guard goes: a signal in between removes a temporary that the
     // host then finds missing, and reports that save failed.
-    if (waits.finishLater(HandedOverSave{temporary, target})) {
+    if (waits.finishLater(HandedOverSave{temporary, target, -1, fd})) {
+      ::close(fd);
       guard.reset();
       return std::nullopt;
     }
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return abandon(errno, "flushing to disk");
   }
   if (::fsync(fd) != 0) return abandon(errno, "flushing to disk");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(errno, "closing");
   pauseForTests();
   // A handler of the program's own that let it go on: the temporary is gone, and with it
   // this save.
-  if (removedBySignal) return interrupted;
+  if (removedBySignal) return abandon(0, "");
+  // Still open, and so still locked, while it is renamed: closed before, it would look like
+  // a leftover to another process cleaning the folder.
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(errno, "renaming");
   guard.reset();
+  ::close(fd);  // its bytes are on the disk already: nothing is left for the close to write
 
   // The rename itself is durable only once the folder is flushed; the file is already
   // whole under its new name, so a failure here is not the save's failure.
@@ -479,6 +492,9 @@ std::optional<SaveFailure> nameUnnamed(const HandedOverSave& save) {
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, save.target.c_str(), AT_SYMLINK_FOLLOW) == 0)
     return std::nullopt;
   if (errno != EEXIST) return failure(errno, "naming", folder);
+  // The file is named a temporary until it replaces the document: locked, so that no other
+  // process takes that temporary for a leftover.
+  lockWhole(save.file);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path temporary = temporaryBeside(save.target);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
@@ -573,8 +589,10 @@ std::vector<std::optional<SaveFailure>> finishSaves(const std::vector<HandedOver
     sideBySide(named.size(), [&](std::size_t i) { ::fsync(named[i]); });
   }
   for (const fs::path& folder : folders) flushFolder(folder);
-  for (const HandedOverSave& save : saves)
+  for (const HandedOverSave& save : saves) {
     if (save.file >= 0) ::close(save.file);
+    if (save.held >= 0) ::close(save.held);  // its lock goes: the temporary is gone
+  }
   return results;
 }
 
