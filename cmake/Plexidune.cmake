@@ -90,7 +90,9 @@ set(PLEXIDUNE_FORBIDDEN_ARROWS
   "^plexidune_office_" "^(plexidune_(window|conversion|shared|batch)|Qt)"
   "^plexidune_(conversion|window)$" "^plexidune_((office|formats)_|batch$)"
   "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared|batch)"
-  "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)")
+  "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)"
+  "^plexidune_((formats|office|platform)_|conversion$|batch$|window$|shared$)" "^plexidune_library$"
+  "^plexidune_library$" "^(plexidune_(window|shared|batch|platform_(forms|user32|clipboard_desktop))|Qt)")
 
 # The libraries whose headers a library can include: its direct links, then what each of
 # them passes on (a link marked LINK_ONLY passes on no headers).
