@@ -19,9 +19,9 @@
 //
 // A conversion uses what a desktop shares: the process's registry of the applications the
 // run creates (this library registers its own, unless the program has registered others)
-// and its one presentation program and clipboard, which it leaves empty again. Conversions
-// in one process therefore run one at a time: calls from several threads wait for each
-// other. Opening decks and reading their slides may run in parallel.
+// and its one presentation program and clipboard, which it leaves empty again. Openings and
+// conversions in one process therefore run one at a time: calls from several threads wait
+// for each other. A deck's slides, once opened, are its own and may be read from any thread.
 //
 // Stability: the names below keep their meaning across the 2.x releases; an incompatible
 // change comes with a new major version, and with it a new inline namespace, so that a

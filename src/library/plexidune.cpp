@@ -162,6 +162,8 @@ void ensureApplications() {
   if (!automation::factoryFor(u"Word.Application")) word::registerWord();
 }
 
+// The lock that openings and conversions take: what the applications share in the process
+// is used by one of them at a time.
 std::mutex& conversions() {
   static std::mutex mutex;
   return mutex;
@@ -222,6 +224,7 @@ const std::vector<Slide>& Deck::slides() const { return state_->slides; }
 
 Opened Deck::open(const std::string& path) {
   try {
+    std::lock_guard lock(conversions());
     auto presentation = powerpoint::openPresentationFile(runPath(path));
     auto state = std::make_unique<State>();
     state->runPresentation = presentation->fullName;

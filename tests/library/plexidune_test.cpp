@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/doc/date_time.h"
@@ -282,6 +283,28 @@ TEST_F(LibraryTest, RefusesOrFailsWithoutLeavingADocument) {
   EXPECT_TRUE(done.document.empty());
   EXPECT_EQ(done.bytes, 0u);
   EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+// The applications a conversion drives are the process's one set: threads that convert at
+// once each get their own deck's document, none of them another's tables or a closed deck.
+TEST_F(LibraryTest, ThreadsConvertingAtOnceEachGetTheirOwnDocument) {
+  const std::vector<fs::path> decks = {fixture("generated/tables.ppt"), fixture("two-slides.ppt")};
+  std::vector<std::string> expected;
+  for (const fs::path& deck : decks) expected.push_back(convertersDocument(deck, ""));
+  constexpr int kThreads = 6;
+  std::vector<plexidune::Conversion> results(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      ConvertOptions options;
+      options.document = (folder_ / (std::to_string(i) + ".doc")).string();
+      results[i] = plexidune::convertFile(decks[i % 2].string(), options);
+    });
+  for (auto& thread : threads) thread.join();
+  for (int i = 0; i < kThreads; ++i) {
+    ASSERT_TRUE(results[i]) << i << ": " << results[i].reason;
+    EXPECT_TRUE(sameDocument(readFile(results[i].document), expected[i % 2])) << i;
+  }
 }
 
 TEST(LibraryFormats, NamesAreTheConvertersToNames) {
