@@ -12,7 +12,7 @@ windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 ico
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
       libapache-poi-java default-jre-headless fonts-noto-cjk xvfb xauth openbox xdotool parallel
-      lintian mmdebstrap)
+      lintian mmdebstrap pkgconf)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

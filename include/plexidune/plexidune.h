@@ -1,13 +1,15 @@
 // libplexidune: PowerPoint 97-2003 presentations read and converted from a C++ program, by the
 // same run that the plexidune-convert program makes, so that a document written here is the
-// converter's document byte for byte.
+// converter's document byte for byte, but for the moment of its save, which it records.
 //
 //   #include <plexidune/plexidune.h>
 //
 //   plexidune::Opened opened = plexidune::Deck::open("talk.ppt");
 //   if (!opened) { std::cerr << opened.reason << '\n'; return 1; }
 //   for (const plexidune::Slide& slide : opened.deck->slides()) ...
-//   plexidune::Conversion done = opened.deck->convert({.markers = true});
+//   plexidune::ConvertOptions options;
+//   options.markers = true;
+//   plexidune::Conversion done = opened.deck->convert(options);
 //   if (!done) std::cerr << done.reason << '\n';
 //
 // Failures are values, never exceptions: every function returns a result whose `status`

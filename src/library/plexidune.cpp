@@ -261,9 +261,10 @@ Opened Deck::fromBytes(std::string_view bytes, const std::string& name) {
                                                "\": its private copy could not be written in " +
                                                copy->folder().string() + ".");
     }
-    Opened opened = open(file.string());
+    const std::string filePath = libraryPath(automation::fromPath(file));
+    Opened opened = open(filePath);
     if (!opened) {
-      opened.reason = replaced(opened.reason, file.string(), name);
+      opened.reason = replaced(opened.reason, filePath, name);
       return opened;
     }
     opened.deck->state_->path = name;
@@ -334,7 +335,7 @@ Conversion Deck::convert(const ConvertOptions& options) const {
       if (ec) done.bytes = 0;
     }
     if (state_->copy) {
-      const std::string copy = (state_->copy->folder() / "").string();
+      const std::string copy = libraryPath(automation::fromPath(state_->copy->folder() / ""));
       done.reason = replaced(done.reason, copy, "");
       done.message = replaced(done.message, copy, "");
     }

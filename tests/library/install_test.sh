@@ -65,12 +65,12 @@ sed 's/find_package(Plexidune 2.0 REQUIRED)/find_package(Plexidune 3 REQUIRED)/'
 cmake -S "$work/v3" -B "$work/v3-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1 &&
   fail "find_package(Plexidune 3) accepted version 2"
 
-# Built with pkg-config alone.
+# Built with pkg-config alone, as C++17: the header asks no more of its includer.
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs plexidune)
 [ "$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --modversion plexidune)" = 2.00 ] ||
   fail "pkg-config's version"
 # shellcheck disable=SC2086
-"$cxx" -o "$work/pkg-config-example" "$work/example/main.cpp" $flags ||
+"$cxx" -std=c++17 -Wall -Wextra -Werror -o "$work/pkg-config-example" "$work/example/main.cpp" $flags ||
   fail "the example does not build with pkg-config's flags: $flags"
 
 deck=$work/in/sample.ppt
