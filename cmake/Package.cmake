@@ -3,6 +3,8 @@
 #   plexidune          the window, its manual page, desktop entry, AppStream metadata and
 #                      icons; depends on plexidune-convert and recommends a CJK font, without
 #                      which every caption of the window is a row of boxes
+#   libplexidune-dev   the library for developers: its archive, header, CMake package and
+#                      pkg-config file
 # Their dependencies on libraries are those dpkg-shlibdeps finds in the programs themselves.
 # Each package carries the changelog and the copyright file in /usr/share/doc, as Debian's
 # policy asks; SOURCE_DATE_EPOCH fixes the time stamps inside them, so that two builds of
@@ -12,6 +14,9 @@ include(GNUInstallDirs)
 set(plexidune_components convert)
 if(PLEXIDUNE_WINDOW)
   list(APPEND plexidune_components window)
+endif()
+if(TARGET libplexidune)
+  list(APPEND plexidune_components dev)
 endif()
 
 # The changelog, compressed as Debian installs it (no name, no time in the gzip header).
@@ -25,6 +30,7 @@ add_custom_target(plexidune_changelog ALL DEPENDS ${plexidune_changelog})
 
 set(plexidune_package_convert plexidune-convert)
 set(plexidune_package_window plexidune)
+set(plexidune_package_dev libplexidune-dev)
 set(plexidune_program_convert plexidune-convert)
 set(plexidune_program_window plexidune)
 foreach(component ${plexidune_components})
@@ -33,7 +39,7 @@ foreach(component ${plexidune_components})
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
   # The compiler's version notes are no use to anyone running the program (Debian's own
   # packaging drops them too); the symbols go when CPack strips the programs.
-  if(CMAKE_OBJCOPY AND NOT WIN32)
+  if(CMAKE_OBJCOPY AND NOT WIN32 AND plexidune_program_${component})
     set(program "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${plexidune_program_${component}}")
     install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
       --remove-section=.note \"\$ENV{DESTDIR}${program}\" COMMAND_ERROR_IS_FATAL ANY)"
@@ -81,4 +87,13 @@ string(CONCAT CPACK_COMPONENT_WINDOW_DESCRIPTION
   "every table and the speaker notes, slide by slide, with separator\n"
   "markers between them if asked. Its captions are Chinese, so a font with\n"
   "Chinese characters is recommended.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libplexidune-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+string(CONCAT CPACK_COMPONENT_DEV_DESCRIPTION
+  "C++ library to read PowerPoint presentations' text and convert them\n"
+  "libplexidune opens PowerPoint 97-2003 presentations from a file or from\n"
+  "memory, gives each slide's texts, tables and notes, and converts them into\n"
+  "Word documents exactly as plexidune-convert does, with its options and a\n"
+  "structured result. This package holds the static library, its header, a\n"
+  "CMake package (find_package(Plexidune)) and a pkg-config file.")
 include(CPack)

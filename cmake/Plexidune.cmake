@@ -92,7 +92,9 @@ set(PLEXIDUNE_FORBIDDEN_ARROWS
   "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared|batch)"
   "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)"
   # The cryptography serves the readers; it knows none of them.
-  "^plexidune_formats_crypto$" "^plexidune_formats_(ppt|doc)$")
+  "^plexidune_formats_crypto$" "^plexidune_formats_(ppt|doc)$"
+  "^plexidune_((formats|office|platform)_|conversion$|batch$|window$|shared$)" "^plexidune_library$"
+  "^plexidune_library$" "^(plexidune_(window|shared|batch|platform_(forms|user32|clipboard_desktop))|Qt)")
 
 # The libraries whose headers a library can include: its direct links, then what each of
 # them passes on (a link marked LINK_ONLY passes on no headers).

@@ -13,7 +13,8 @@ windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 ico
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
       libapache-poi-java default-jre-headless fonts-noto-cjk xvfb xauth openbox xdotool parallel
-      lintian mmdebstrap openssh-server openssh-client slurm-wlm munge iproute2 pandoc python3-docx)
+      lintian mmdebstrap openssh-server openssh-client slurm-wlm munge iproute2 pandoc python3-docx
+      pkgconf)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

@@ -1,5 +1,4 @@
-// The WdSaveFormat numbers are those a client of Word passes; Markdown's is the one
-// Plexidune's own Word gives it, which Microsoft Word does not know.
+// The formats of --to, and the one document of --stdout.
 #include "convert/output_format.h"
 
 #include <cstdio>
@@ -16,15 +15,7 @@ namespace plexidune::convert {
 namespace fs = std::filesystem;
 
 std::optional<conversion::DocumentFormat> documentFormat(const std::string& to) {
-  constexpr std::int32_t wdFormatText = 7;  // wdFormatUnicodeText, with the Encoding given
-  constexpr std::int32_t msoEncodingUTF8 = 65001;
-  if (to == "doc") return conversion::DocumentFormat{};
-  if (to == "docx") return conversion::DocumentFormat{u".docx", 12, std::nullopt};
-  if (to == "txt") return conversion::DocumentFormat{u".txt", wdFormatText, msoEncodingUTF8};
-  if (to == "html") return conversion::DocumentFormat{u".html", 10, std::nullopt};
-  if (to == "odt") return conversion::DocumentFormat{u".odt", 23, std::nullopt};
-  if (to == "md") return conversion::DocumentFormat{u".md", 1000, std::nullopt};
-  return std::nullopt;
+  return conversion::documentFormatNamed(to);
 }
 
 std::string documentSuffix(const std::string& to) { return ".Plexidune." + to; }

@@ -1,12 +1,10 @@
-// One run of the converter: the host that stands in for the window, the tracing of the
-// conversation, and the run itself.
+// One run of the converter: the tracing of the conversation, and the run itself (the
+// library's run of one deck, with its host that stands in for the window).
 #include "convert/run_one.h"
 
-#include "conversion/convert_slides.h"
-#include "conversion/launch.h"
-#include "conversion/run.h"
 #include "convert/office_choice.h"
 #include "convert/output_format.h"
+#include "library/deck_run.h"
 #include "office/powerpoint/application.h"
 #include "office/powerpoint/presentation_file.h"
 #include "office/word/application.h"
@@ -28,32 +26,14 @@ const MessageSink* currentSink = nullptr;
 
 const char kProgram[] = "plexidune-convert: ";
 
-// The converter's stand-in for the window: the check box is --markers, the bar a number,
-// the message box a line kept for the caller, and the end of the program the end of one run.
-class ConverterHost : public conversion::RunHost {
- public:
-  explicit ConverterHost(bool markers) : markers_(markers) {}
-
-  bool markersWanted() override { return markers_; }
-  float progressWidth() override { return width_; }
-  void setProgressWidth(float twips) override { width_ = twips; }
-  void showMessage(const std::u16string& text) override {
-    message_ = utf8(readable(text));
-    // One line for each deck, so that a batch's report reads line by line.
-    for (auto pos = message_.find("\r\n"); pos != std::string::npos; pos = message_.find("\r\n"))
-      message_.replace(pos, 2, " ");
-    message_ = escapedForTerminal(message_, false);
-  }
-  void endProgram() override {}
-
-  // The closing message, empty until the run has shown it.
-  const std::string& message() const { return message_; }
-
- private:
-  bool markers_;
-  float width_ = 4050;  // where the window's wait leaves the bar
-  std::string message_;
-};
+// The run's closing message as one line of the report, so that a batch's report reads line
+// by line.
+std::string shownClosing(const std::u16string& text) {
+  std::string message = utf8(readable(text));
+  for (auto pos = message.find("\r\n"); pos != std::string::npos; pos = message.find("\r\n"))
+    message.replace(pos, 2, " ");
+  return escapedForTerminal(message, false);
+}
 
 // The word processor's saves, as the host wants them: set by a worker that has a flusher.
 const std::shared_ptr<word::SaveWaits> runSaveWaits = std::make_shared<word::SaveWaits>();
@@ -141,22 +121,20 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
     if (std::string why = notAPresentation(job.presentation); !why.empty())
       return {false, failureMessage(job.name, why)};
   // The run is asked for the document where the batch wants it: beside the presentation
-  // unless an output folder says otherwise.
-  conversion::Run run;
-  run.presentation = fromPath(job.presentation);
-  run.document = fromPath(job.document);
-  run.allText = options.allText;
-  run.format = documentFormat(options.to).value_or(conversion::DocumentFormat{});
-  conversion::LaunchApplications(run);
-  ConverterHost host(options.markers);
-  const conversion::RunOutcome outcome = conversion::Convert(run, host);
+  // unless an output folder says otherwise. The library's run of one deck stands in for
+  // the window: the check box is --markers, and the message box a line kept for the caller.
+  const library::DeckRunEnd run =
+      library::runDeck({fromPath(job.presentation), fromPath(job.document), options.allText,
+                        options.markers,
+                        documentFormat(options.to).value_or(conversion::DocumentFormat{})});
+  const std::string message = shownClosing(run.message);
   RunEnd end;
-  end.converted = outcome.converted();
-  end.slides = outcome.slides;
-  if (host.message().empty())
+  end.converted = run.outcome.converted();
+  end.slides = run.outcome.slides;
+  if (message.empty())
     end.closing = failureMessage(job.name, "the run ended without a word");
   else
-    end.closing = end.converted ? host.message() + "\n" : failureMessage(job.name, host.message());
+    end.closing = end.converted ? message + "\n" : failureMessage(job.name, message);
   return end;
 }
 

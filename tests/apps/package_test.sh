@@ -23,7 +23,8 @@ done
 arch=$(dpkg --print-architecture)
 convert_deb=$work/out/plexidune-convert_2.00_$arch.deb
 window_deb=$work/out/plexidune_2.00_$arch.deb
-debs=("$convert_deb")
+dev_deb=$work/out/libplexidune-dev_2.00_$arch.deb
+debs=("$convert_deb" "$dev_deb")
 [ "$window" = ON ] && debs+=("$window_deb")
 for deb in "${debs[@]}"; do
   [ -f "$deb" ] || { echo "FAIL: no $deb: $(ls "$work/out")" >&2; exit 1; }
@@ -46,6 +47,9 @@ if [ "$window" = ON ]; then
   [[ $depends == *libqt6widgets6* ]] || fail "plexidune does not depend on Qt 6 Widgets: $depends"
   [[ $(dpkg-deb -f "$window_deb" Recommends) == *fonts-noto-cjk* ]] || fail "plexidune recommends no CJK font"
 fi
+# The library's package is for developers and holds no program.
+[ "$(dpkg-deb -f "$dev_deb" Section)" = libdevel ] || fail "libplexidune-dev is not in libdevel"
+dpkg-deb -c "$dev_deb" | grep -q '/bin/' && fail "libplexidune-dev holds a program"
 if command -v lintian >/dev/null; then
   lintian --pedantic -I --tag-display-limit 0 "${debs[@]}" >"$work/lintian.log" 2>&1 || true
   grep -E '^[EWIP]: ' "$work/lintian.log" && fail "lintian has something to say (above)"
@@ -68,7 +72,19 @@ expected=(usr/bin/plexidune-convert usr/share/man/man1/plexidune-convert.1.gz
                                  usr/share/icons/hicolor/48x48/apps/plexidune.png
                                  usr/share/icons/hicolor/scalable/apps/plexidune.svg
                                  usr/share/doc/plexidune/copyright)
+multiarch=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expected+=(usr/include/plexidune/plexidune.h "$multiarch/libplexidune.a"
+           "$multiarch/pkgconfig/plexidune.pc" "$multiarch/cmake/Plexidune/PlexiduneConfig.cmake"
+           "$multiarch/cmake/Plexidune/PlexiduneConfigVersion.cmake"
+           usr/share/doc/libplexidune-dev/copyright usr/share/doc/libplexidune-dev/changelog.gz)
 for f in "${expected[@]}"; do [ -e "$root/$f" ] || fail "the package lacks /$f"; done
+# Its archive keeps the interface's symbols (CPack strips programs, never an archive's
+# symbols), and its pkg-config file points into the package's own folders.
+nm -C "$root/$multiarch/libplexidune.a" >"$work/symbols" 2>/dev/null || true
+grep -q ' T plexidune::v2::Deck::open(' "$work/symbols" ||
+  fail "libplexidune.a lacks plexidune::Deck::open"
+[ "$(PKG_CONFIG_PATH=$root/$multiarch/pkgconfig pkg-config --variable=includedir plexidune)" -ef \
+  "$root/usr/include" ] || fail "plexidune.pc does not point at the package's headers"
 zcat "$root/usr/share/man/man1/plexidune-convert.1.gz" | grep -qF 'files\-from' ||
   fail "the converter's manual page lacks --files-from"
 
