@@ -13,9 +13,11 @@
 #include "convert/report.h"
 #include "convert/run_one.h"
 #include "platform/automation/terminal_text.h"
+#include "platform/translation/translated.h"
 
 using namespace plexidune::convert;
 using plexidune::automation::escapedForTerminal;
+using namespace plexidune::translation;
 
 namespace {
 
@@ -23,8 +25,10 @@ namespace {
 // converter's standard output must not take a lost line for success.
 int withOutputChecked(int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "plexidune-convert: could not write to standard output: %s\n",
-                 std::strerror(errno ? errno : EIO));
+    std::fprintf(
+        stderr, "plexidune-convert: %s\n",
+        filled(tr("could not write to standard output: %s"), {std::strerror(errno ? errno : EIO)})
+            .c_str());
     return status == 0 ? 1 : status;
   }
   return status;
@@ -33,6 +37,7 @@ int withOutputChecked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  useUserLanguage();
   Parsed parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fputs(escapedForTerminal(parsed.text, true).c_str(), parsed.status == 0 ? stdout : stderr);
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (batch.jobs.empty()) {
-    if (!options.quiet) std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+    if (!options.quiet)
+      std::fprintf(stderr, "plexidune-convert: %s\n", tr("no presentation to convert"));
     return withOutputChecked(0);
   }
   makeDocumentFolders(batch);

@@ -3,10 +3,13 @@
 // file-system object is the system's own wherever it is registered.
 #include "convert/office_choice.h"
 #include "platform/automation/com/create_installed.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
 namespace com = automation::com;
+using translation::filled;
+using translation::tr;
 
 namespace {
 
@@ -31,21 +34,21 @@ void chooseApplications(const Options& options) {
 UnmetChoice unmetChoice(const Options& options) {
   if (options.office == Office::Installed) {
     const bool word = com::isRegistered(kWord), powerPoint = com::isRegistered(kPowerPoint);
-    const char* missing = !word && !powerPoint ? "Word and PowerPoint are not installed"
-                          : !word              ? "Word is not installed"
-                          : !powerPoint        ? "PowerPoint is not installed"
+    const char* missing = !word && !powerPoint ? tr("Word and PowerPoint are not installed")
+                          : !word              ? tr("Word is not installed")
+                          : !powerPoint        ? tr("PowerPoint is not installed")
                                                : nullptr;
     if (missing)
-      return {1, std::string(missing) +
-                     " (COM knows no \"Word.Application\" or \"Powerpoint.Application\" to "
-                     "start; --office=own converts with Plexidune's own)"};
+      return {1, filled(tr("%s (COM knows no \"Word.Application\" or \"Powerpoint.Application\" "
+                           "to start; --office=own converts with Plexidune's own)"),
+                        {missing})};
   }
   return {};
 }
 
 std::string applicationsInUse(const Options& options) {
-  return usesInstalled(options) ? "Using the installed Word and PowerPoint."
-                                : "Using Plexidune's own Word and PowerPoint.";
+  return usesInstalled(options) ? tr("Using the installed Word and PowerPoint.")
+                                : tr("Using Plexidune's own Word and PowerPoint.");
 }
 
 }  // namespace plexidune::convert

@@ -11,55 +11,63 @@
 #include <cstdlib>
 
 #include "convert/jobs.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
+using translation::filled;
+using translation::tr;
+
 namespace {
 
-const char kUsage[] =
-    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
-    "\n"
-    "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
-    "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
-    "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
-    "A name is taken when its extension is \"ppt\" in any case.\n"
-    "\n"
-    "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
-    "                        a presentation found in a folder keeps its place below that folder,\n"
-    "                        a relative name (without \"..\") keeps its folders, any other only\n"
-    "                        its name\n"
-    "  -r, --recursive       convert the presentations in the folders named, and in their\n"
-    "                        folders, in the order of their names\n"
-    "  -L, --dereference     let -r follow symbolic links to presentations and folders that\n"
-    "                        lie inside the folder walked (without it, links are passed over)\n"
-    "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
-    "                        separated by NUL characters when FILE holds any (find -print0)\n"
-    "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
-    "  -q, --quiet           show only what failed: no progress and no summary\n"
-    "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
-    "                        WordsFromNotePage)\n"
-    "      --all-text        also write the texts inside groups, the master's own text and the\n"
-    "                        footers each slide shows (before the slide's shapes), and the\n"
-    "                        slide's comments as \"Author: text\" (after its notes, headed\n"
-    "                        WordsFromComments with --markers)\n"
-    "      --trace           write the whole automation conversation to standard error\n"
-    "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
-    "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
-    "                        ones where both are, else Plexidune's own; the default). On\n"
-    "                        Windows the first line says which a run uses; elsewhere there\n"
-    "                        are only Plexidune's own\n"
-    "  -h, --help            show this text\n"
-    "      --version         show the version\n"
-    "\n"
-    "With several presentations the progress goes to standard error (one line that updates on\n"
-    "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
-    "\n"
-    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n";
+// The text of --help, in the user's language.
+const char* usage() {
+  return tr(
+      "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
+      "\n"
+      "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
+      "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
+      "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
+      "A name is taken when its extension is \"ppt\" in any case.\n"
+      "\n"
+      "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
+      "                        a presentation found in a folder keeps its place below that "
+      "folder,\n"
+      "                        a relative name (without \"..\") keeps its folders, any other only\n"
+      "                        its name\n"
+      "  -r, --recursive       convert the presentations in the folders named, and in their\n"
+      "                        folders, in the order of their names\n"
+      "  -L, --dereference     let -r follow symbolic links to presentations and folders that\n"
+      "                        lie inside the folder walked (without it, links are passed over)\n"
+      "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
+      "                        separated by NUL characters when FILE holds any (find -print0)\n"
+      "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+      "  -q, --quiet           show only what failed: no progress and no summary\n"
+      "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
+      "                        WordsFromNotePage)\n"
+      "      --all-text        also write the texts inside groups, the master's own text and the\n"
+      "                        footers each slide shows (before the slide's shapes), and the\n"
+      "                        slide's comments as \"Author: text\" (after its notes, headed\n"
+      "                        WordsFromComments with --markers)\n"
+      "      --trace           write the whole automation conversation to standard error\n"
+      "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
+      "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
+      "                        ones where both are, else Plexidune's own; the default). On\n"
+      "                        Windows the first line says which a run uses; elsewhere there\n"
+      "                        are only Plexidune's own\n"
+      "  -h, --help            show this text\n"
+      "      --version         show the version\n"
+      "\n"
+      "With several presentations the progress goes to standard error (one line that updates on\n"
+      "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
+      "\n"
+      "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n");
+}
 
 enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
 
 Parsed usageError(const std::string& what) {
-  return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
+  return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + usage()};
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ Parsed parseCommandLine(int argc, char** argv) {
     if (c == -1) break;
     switch (c) {
       case 'o':
-        if (*optarg == '\0') return usageError("--output-dir needs a folder");
+        if (*optarg == '\0') return usageError(tr("--output-dir needs a folder"));
         o.outputDir = optarg;
         break;
       case 'r':
@@ -106,8 +114,8 @@ Parsed parseCommandLine(int argc, char** argv) {
         char* end = nullptr;
         const long n = std::strtol(optarg, &end, 10);
         if (errno != 0 || end == optarg || *end != '\0' || n < 1 || n > 4096)
-          return usageError("--jobs needs a number from 1 to 4096, not \"" + std::string(optarg) +
-                            "\"");
+          return usageError(
+              filled(tr("--jobs needs a number from 1 to 4096, not \"%s\""), {optarg}));
         o.jobs = static_cast<unsigned>(n);
         break;
       }
@@ -129,29 +137,31 @@ Parsed parseCommandLine(int argc, char** argv) {
         else if (which == "own")
           o.office = Office::Own;
         else
-          return usageError("--office takes auto, installed or own, not \"" + which + "\"");
+          return usageError(
+              filled(tr("--office takes auto, installed or own, not \"%s\""), {which}));
         break;
       }
       case kAllText:
         o.allText = true;
         break;
       case 'h':
-        return {std::nullopt, 0, kUsage};
+        return {std::nullopt, 0, usage()};
       case kVersion:
         return {std::nullopt, 0, "Plexidune 2.00\n"};
       case ':':
-        return usageError(std::string(argv[previous]) + " needs a value");
+        return usageError(filled(tr("%s needs a value"), {argv[previous]}));
       default: {
         const std::string arg = previous < argc ? argv[previous] : "?";
-        return usageError("unknown option " + (optopt > 0 && optopt < 256 && arg.rfind("--", 0) != 0
-                                                   ? std::string("-") + static_cast<char>(optopt)
-                                                   : arg));
+        return usageError(
+            filled(tr("unknown option %s"), {optopt > 0 && optopt < 256 && arg.rfind("--", 0) != 0
+                                                 ? std::string("-") + static_cast<char>(optopt)
+                                                 : arg}));
       }
     }
   }
   // getopt_long has moved the names behind the options, keeping their order.
   for (int i = optind; i < argc; ++i) o.operands.emplace_back(argv[i]);
-  if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(kUsage)};
+  if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(usage())};
   if (!o.outputDir.empty()) {
     // A folder's name: one that names a file, or looks like a document's name, is a slip
     // (-o talk.doc), and must not become a folder of that name.
@@ -159,11 +169,12 @@ Parsed parseCommandLine(int argc, char** argv) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const char* extension : {".doc", ".docx", ".txt", ".html", ".htm", ".odt", ".md", ".rtf"})
       if (lower.ends_with(extension))
-        return usageError("--output-dir takes a folder, and \"" + o.outputDir +
-                          "\" is a document's name");
+        return usageError(filled(tr("--output-dir takes a folder, and \"%s\" is a document's name"),
+                                 {o.outputDir}));
     struct stat info {};
     if (::stat(o.outputDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-      return usageError("--output-dir takes a folder, and \"" + o.outputDir + "\" is a file");
+      return usageError(
+          filled(tr("--output-dir takes a folder, and \"%s\" is a file"), {o.outputDir}));
   }
   if (o.jobs == 0) o.jobs = availableProcessors();
   return {std::move(o), 0, {}};

@@ -11,6 +11,7 @@
 #endif
 
 #include "convert/run_one.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
@@ -84,8 +85,9 @@ void Report::finish() {
   if (!batch_ || quiet_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed, %.2f s\n", converted_,
-               failed_, seconds);
+  std::fputs("plexidune-convert: ", stderr);
+  std::fprintf(stderr, translation::tr("%zu converted, %zu failed, %.2f s\n"), converted_, failed_,
+               seconds);
   std::fflush(stderr);
 }
 
@@ -96,7 +98,8 @@ void Report::drawBar() {
   const std::size_t filled = total ? done * width / total : width;
   std::string line = "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " +
                      std::to_string(done) + "/" + std::to_string(total);
-  if (failed_) line += " (" + std::to_string(failed_) + " failed)";
+  if (failed_)
+    line += " " + translation::filled(translation::tr("(%s failed)"), {std::to_string(failed_)});
   if (done < total) {
     const std::size_t used = line.size() - 1 + 1;  // the '\r' takes no column, a space does
     if (columns > used + 4) line += " " + tail(shownName(jobs_[current_].name), columns - used - 1);

@@ -13,6 +13,7 @@
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 #include "platform/scripting/file_system_object.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
@@ -109,9 +110,9 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
     ~Reset() { currentSink = nullptr; }
   } reset;
   if (!isPresentationName(job.name))
-    return {false, failureMessage(job.name,
-                                  "not a PowerPoint 97-2003 presentation (the name must end in "
-                                  ".ppt)")};
+    return {false,
+            failureMessage(job.name, translation::tr("not a PowerPoint 97-2003 presentation (the "
+                                                     "name must end in .ppt)"))};
   // The run is asked for the document where the batch wants it: beside the presentation
   // unless an output folder says otherwise.
   conversion::Run run;
@@ -124,7 +125,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   RunEnd end;
   end.converted = outcome.converted();
   if (host.message().empty())
-    end.closing = failureMessage(job.name, "the run ended without a word");
+    end.closing = failureMessage(job.name, translation::tr("the run ended without a word"));
   else
     end.closing = end.converted ? host.message() + "\n" : failureMessage(job.name, host.message());
   return end;
