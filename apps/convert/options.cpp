@@ -20,49 +20,50 @@ using translation::tr;
 
 namespace {
 
-// The text of --help, in the user's language.
-const char* usage() {
-  return tr(
-      "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
-      "\n"
-      "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
-      "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
-      "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
-      "A name is taken when its extension is \"ppt\" in any case.\n"
-      "\n"
-      "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
-      "                        a presentation found in a folder keeps its place below that "
-      "folder,\n"
-      "                        a relative name (without \"..\") keeps its folders, any other only\n"
-      "                        its name\n"
-      "  -r, --recursive       convert the presentations in the folders named, and in their\n"
-      "                        folders, in the order of their names\n"
-      "  -L, --dereference     let -r follow symbolic links to presentations and folders that\n"
-      "                        lie inside the folder walked (without it, links are passed over)\n"
-      "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
-      "                        separated by NUL characters when FILE holds any (find -print0)\n"
-      "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
-      "  -q, --quiet           show only what failed: no progress and no summary\n"
-      "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
-      "                        WordsFromNotePage)\n"
-      "      --all-text        also write the texts inside groups, the master's own text and the\n"
-      "                        footers each slide shows (before the slide's shapes), and the\n"
-      "                        slide's comments as \"Author: text\" (after its notes, headed\n"
-      "                        WordsFromComments with --markers)\n"
-      "      --trace           write the whole automation conversation to standard error\n"
-      "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
-      "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
-      "                        ones where both are, else Plexidune's own; the default). On\n"
-      "                        Windows the first line says which a run uses; elsewhere there\n"
-      "                        are only Plexidune's own\n"
-      "  -h, --help            show this text\n"
-      "      --version         show the version\n"
-      "\n"
-      "With several presentations the progress goes to standard error (one line that updates on\n"
-      "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
-      "\n"
-      "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n");
+// The text of --help, in the user's language. (The text keeps its own layout: each line of
+// the literal is a line of the help.)
+// clang-format off
+const char* usage() { return tr(
+    "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|FOLDER...\n"
+    "\n"
+    "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
+    "the speaker notes, slide by slide) into a Word 97-2003 document: talk.ppt gives\n"
+    "talk.ppt.Plexidune.doc, beside the presentation unless --output-dir says otherwise.\n"
+    "A name is taken when its extension is \"ppt\" in any case.\n"
+    "\n"
+    "  -o, --output-dir=DIR  write the documents under DIR instead of beside the presentations;\n"
+    "                        a presentation found in a folder keeps its place below that folder,\n"
+    "                        a relative name (without \"..\") keeps its folders, any other only\n"
+    "                        its name\n"
+    "  -r, --recursive       convert the presentations in the folders named, and in their\n"
+    "                        folders, in the order of their names\n"
+    "  -L, --dereference     let -r follow symbolic links to presentations and folders that\n"
+    "                        lie inside the folder walked (without it, links are passed over)\n"
+    "      --files-from=FILE read more names from FILE (\"-\": standard input), one a line, or\n"
+    "                        separated by NUL characters when FILE holds any (find -print0)\n"
+    "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+    "  -q, --quiet           show only what failed: no progress and no summary\n"
+    "      --markers         write the separator markers (Page No., WordsFromSlide,\n"
+    "                        WordsFromNotePage)\n"
+    "      --all-text        also write the texts inside groups, the master's own text and the\n"
+    "                        footers each slide shows (before the slide's shapes), and the\n"
+    "                        slide's comments as \"Author: text\" (after its notes, headed\n"
+    "                        WordsFromComments with --markers)\n"
+    "      --trace           write the whole automation conversation to standard error\n"
+    "      --office=WHICH    the Word and PowerPoint to drive: \"installed\" (Microsoft Office,\n"
+    "                        through COM), \"own\" (Plexidune's own) or \"auto\" (the installed\n"
+    "                        ones where both are, else Plexidune's own; the default). On\n"
+    "                        Windows the first line says which a run uses; elsewhere there\n"
+    "                        are only Plexidune's own\n"
+    "  -h, --help            show this text\n"
+    "      --version         show the version\n"
+    "\n"
+    "With several presentations the progress goes to standard error (one line that updates on\n"
+    "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
+    "\n"
+    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a usage error.\n");
 }
+// clang-format on
 
 enum LongOnly { kMarkers = 256, kTrace, kVersion, kFilesFrom, kAllText, kOffice };
 
