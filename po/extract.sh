@@ -15,3 +15,6 @@ find apps src \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort |
     --keyword --keyword="$keyword" --add-comments=TRANSLATORS: --add-location=file \
     --package-name=Plexidune --package-version=2.00 --msgid-bugs-address='the Plexidune issue tracker' \
     --copyright-holder='the Plexidune authors'
+# No date in the template: two branches that wrap messages then differ only in the messages,
+# and a template made again from unchanged sources is the same file.
+sed -i '/^"POT-Creation-Date: /d' "$2"

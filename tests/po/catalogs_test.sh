@@ -14,9 +14,7 @@ for catalog in plexidune-convert:zh_CN plexidune:en; do
   domain=${catalog%%:*} language=${catalog#*:}
   pot=$source/po/$domain/$domain.pot po=$source/po/$domain/$language.po
   "$source/po/extract.sh" "$domain" "$work/$domain.pot"
-  # The date a template was made is no difference.
-  if ! diff -u <(grep -v '^"POT-Creation-Date:' "$pot") \
-      <(grep -v '^"POT-Creation-Date:' "$work/$domain.pot") >"$work/diff"; then
+  if ! diff -u "$pot" "$work/$domain.pot" >"$work/diff"; then
     echo "po/$domain/$domain.pot is not what the sources give (update-catalogs makes it):"
     cat "$work/diff"
     failed=1
