@@ -15,9 +15,11 @@
 #include "convert/report.h"
 #include "convert/run_one.h"
 #include "platform/automation/terminal_text.h"
+#include "platform/translation/translated.h"
 
 using namespace plexidune::convert;
 using plexidune::automation::escapedForTerminal;
+using namespace plexidune::translation;
 
 namespace {
 
@@ -25,8 +27,10 @@ namespace {
 // converter's standard output must not take a lost line for success.
 int withOutputChecked(int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "plexidune-convert: could not write to standard output: %s\n",
-                 std::strerror(errno ? errno : EIO));
+    std::fprintf(
+        stderr, "plexidune-convert: %s\n",
+        filled(tr("could not write to standard output: %s"), {std::strerror(errno ? errno : EIO)})
+            .c_str());
     return status == 0 ? 1 : status;
   }
   return status;
@@ -35,6 +39,7 @@ int withOutputChecked(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  useUserLanguage();
   Parsed parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fputs(escapedForTerminal(parsed.text, true).c_str(), parsed.status == 0 ? stdout : stderr);
@@ -62,12 +67,16 @@ int main(int argc, char** argv) {
   }
   if (batch.jobs.empty()) {
     if (!options.quiet && batch.notPresentations == 0)
-      std::fputs("plexidune-convert: no presentation to convert\n", stderr);
+      std::fprintf(stderr, "plexidune-convert: %s\n", tr("no presentation to convert"));
+    else if (!options.quiet && batch.notPresentations == 1)
+      std::fprintf(stderr, "plexidune-convert: %s\n",
+                   tr("no presentation to convert (1 other file skipped: not presentations)"));
     else if (!options.quiet)
-      std::fprintf(stderr,
-                   "plexidune-convert: no presentation to convert (%zu other %s skipped: not "
-                   "presentations)\n",
-                   batch.notPresentations, batch.notPresentations == 1 ? "file" : "files");
+      std::fprintf(stderr, "plexidune-convert: %s\n",
+                   filled(tr("no presentation to convert (%s other files skipped: not "
+                             "presentations)"),
+                          {std::to_string(batch.notPresentations)})
+                       .c_str());
     return withOutputChecked(0);
   }
   makeDocumentFolders(batch);

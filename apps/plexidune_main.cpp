@@ -13,10 +13,13 @@
 #include "platform/forms/application.h"
 #include "platform/forms/timer.h"
 #include "platform/scripting/file_system_object.h"
+#include "platform/translation/translated.h"
 #include "screenshot_tour.h"
 #include "window/wait_form.h"
 
 int main(int argc, char** argv) {
+  // Before anything is shown: the window and its messages in the user's language.
+  plexidune::translation::useUserLanguage();
   plexidune::forms::Application app(argc, argv);
   app.SetTitle(u"Plexidune");
   app.SetVersion("2.00");

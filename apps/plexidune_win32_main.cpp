@@ -18,6 +18,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/timer.h"
 #include "platform/scripting/file_system_object.h"
+#include "platform/translation/translated.h"
 #include "window/wait_form.h"
 
 namespace {
@@ -45,6 +46,8 @@ std::vector<std::u16string> commandLineFiles() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything is shown: the window and its messages in the user's language.
+  plexidune::translation::useUserLanguage();
   int argc = 0;
   char* argv[] = {nullptr};
   plexidune::forms::Application app(argc, argv);

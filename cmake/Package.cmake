@@ -1,7 +1,8 @@
 # The Debian packages made by CPack from what `cmake --install` installs, under /usr:
-#   plexidune-convert  the converter and its manual page; no Qt, no X
-#   plexidune          the window, its manual page, desktop entry, AppStream metadata and
-#                      icons; depends on plexidune-convert and recommends a CJK font, without
+#   plexidune-convert  the converter, its manual page and its messages' Chinese catalog
+#                      (also the run's, which the window shows); no Qt, no X
+#   plexidune          the window, its manual page, desktop entry, AppStream metadata,
+#                      icons and its texts' English catalog; depends on plexidune-convert and recommends a CJK font, without
 #                      which every caption of the window is a row of boxes
 #   libplexidune-dev   the library for developers: its archive, header, CMake package and
 #                      pkg-config file

@@ -22,11 +22,14 @@
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
 namespace fs = std::filesystem;
 using namespace plexidune::automation;
+using translation::filled;
+using translation::tr;
 
 namespace {
 
@@ -131,7 +134,7 @@ struct Collector {
       std::error_code ec;
       const fs::path real = fs::canonical(folder, ec);
       if (ec) {
-        refuse(shown, "the folder cannot be read: " + reasonOf(ec));
+        refuse(shown, filled(tr("the folder cannot be read: %s"), {reasonOf(ec)}));
         return;
       }
       if (walkRoot.empty()) walkRoot = real;
@@ -140,7 +143,7 @@ struct Collector {
     std::error_code ec;
     std::vector<fs::directory_entry> entries = folderEntries(folder, ec);
     if (ec) {
-      refuse(shown, "the folder cannot be read: " + reasonOf(ec));
+      refuse(shown, filled(tr("the folder cannot be read: %s"), {reasonOf(ec)}));
       return;
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -261,9 +264,8 @@ struct Collector {
     const fs::path path = pathOf(name);
     if (fs::is_directory(path, ec)) {
       if (!options.recursive) {
-        refuse(name,
-               "this is a folder: -r converts the presentations in it. It could not be read "
-               "as a presentation. No document was written.");
+        refuse(name, tr("this is a folder: -r converts the presentations in it. It could not be "
+                        "read as a presentation. No document was written."));
         return;
       }
       walkRoot.clear();
@@ -284,7 +286,7 @@ std::string readNameList(const std::string& list, std::string& text) {
   std::istream* in = &std::cin;
   if (list != "-") {
     std::error_code ec;
-    if (fs::is_directory(pathOf(list), ec)) return "it is a folder";
+    if (fs::is_directory(pathOf(list), ec)) return tr("it is a folder");
     file.open(pathOf(list), std::ios::binary);
     if (!file) return reasonOf(std::error_code(errno, std::generic_category()));
     in = &file;
@@ -293,9 +295,9 @@ std::string readNameList(const std::string& list, std::string& text) {
   while (*in) {
     in->read(chunk, sizeof chunk);
     text.append(chunk, static_cast<std::size_t>(in->gcount()));
-    if (text.size() > kLongest) return "it is longer than 256 MiB";
+    if (text.size() > kLongest) return tr("it is longer than 256 MiB");
   }
-  if (in->bad()) return "it could not be read to its end";
+  if (in->bad()) return tr("it could not be read to its end");
   return {};
 }
 
@@ -337,7 +339,8 @@ Batch collectJobs(const Options& options) {
   for (const auto& list : options.filesFrom) {
     std::string text;
     if (std::string why = readNameList(list, text); !why.empty()) {
-      c.batch.fatal = readableName(list) + ": the list of names cannot be read: " + why;
+      c.batch.fatal =
+          filled(tr("%s: the list of names cannot be read: %s"), {readableName(list), why});
       return std::move(c.batch);
     }
     for (const auto& entry : decodeNameList(text)) {
@@ -359,8 +362,8 @@ Batch collectJobs(const Options& options) {
     if (!job.refusal.empty()) continue;
     auto [at, fresh] = taken.emplace(job.document.native(), i);
     if (!fresh) {
-      job.refusal = "its document " + nameOf(job.document) + " would replace that of " +
-                    c.batch.jobs[at->second].name;
+      job.refusal = filled(tr("its document %s would replace that of %s"),
+                           {nameOf(job.document), c.batch.jobs[at->second].name});
       continue;
     }
     if (options.onExists == OnExists::Replace) continue;
@@ -368,11 +371,13 @@ Batch collectJobs(const Options& options) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(job.document, ec))) continue;
     if (options.onExists == OnExists::Skip)
-      job.passedOver =
-          "Skipped: its document " + readableName(nameOf(job.document)) + " is there already.\n";
+      job.passedOver = filled(tr("Skipped: its document %s is there already."),
+                              {readableName(nameOf(job.document))}) +
+                       "\n";
     else
-      job.refusal = "its document " + nameOf(job.document) +
-                    " is there already, and --on-exists fail keeps it. No document was written.";
+      job.refusal = filled(tr("its document %s is there already, and --on-exists fail keeps it. "
+                              "No document was written."),
+                           {nameOf(job.document)});
   }
   return std::move(c.batch);
 }
@@ -396,9 +401,9 @@ void makeDocumentFolders(Batch& batch) {
       fs::create_directories(folder, ec);
       std::string why;
       if (ec)
-        why = "the folder " + nameOf(folder) + " cannot be made: " + reasonOf(ec);
+        why = filled(tr("the folder %s cannot be made: %s"), {nameOf(folder), reasonOf(ec)});
       else if (!fs::is_directory(folder, ec))
-        why = nameOf(folder) + " is not a folder";
+        why = filled(tr("%s is not a folder"), {nameOf(folder)});
       else if (!outputDir.empty()) {
         // A symbolic link inside the output folder must not carry documents out of it.
         if (realOutput.empty()) realOutput = fs::canonical(outputDir, ec);
@@ -406,8 +411,9 @@ void makeDocumentFolders(Batch& batch) {
         auto [end, at] =
             std::mismatch(realOutput.begin(), realOutput.end(), real.begin(), real.end());
         if (ec || realOutput.empty() || end != realOutput.end())
-          why = "the folder " + nameOf(folder) + " leads out of the output folder " +
-                nameOf(outputDir) + " (through a symbolic link)";
+          why = filled(
+              tr("the folder %s leads out of the output folder %s (through a symbolic link)"),
+              {nameOf(folder), nameOf(outputDir)});
       }
       for (const auto& f : missing) batch.newFolders.push_back(f);
       at = made.emplace(folder, why).first;

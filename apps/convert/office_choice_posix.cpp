@@ -1,5 +1,6 @@
 // The choice on Linux: there is no COM, so Plexidune's own applications are the only ones.
 #include "convert/office_choice.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
@@ -7,9 +8,8 @@ void chooseApplications(const Options&) {}
 
 UnmetChoice unmetChoice(const Options& options) {
   if (options.office != Office::Installed) return {};
-  return {1,
-          "Word and PowerPoint are not installed: this system has no COM to reach them by "
-          "(--office=own converts with Plexidune's own)"};
+  return {1, translation::tr("Word and PowerPoint are not installed: this system has no COM to "
+                             "reach them by (--office=own converts with Plexidune's own)")};
 }
 
 bool usesInstalledApplications(const Options&) { return false; }

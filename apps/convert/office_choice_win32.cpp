@@ -6,10 +6,13 @@
 #include "convert/redirected_saves.h"
 #include "platform/automation/com/create_installed.h"
 #include "platform/automation/create_object.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
 namespace com = automation::com;
+using translation::filled;
+using translation::tr;
 
 namespace {
 
@@ -41,28 +44,28 @@ void chooseApplications(const Options& options) {
 UnmetChoice unmetChoice(const Options& options) {
   if (options.office == Office::Installed) {
     const bool word = com::isRegistered(kWord), powerPoint = com::isRegistered(kPowerPoint);
-    const char* missing = !word && !powerPoint ? "Word and PowerPoint are not installed"
-                          : !word              ? "Word is not installed"
-                          : !powerPoint        ? "PowerPoint is not installed"
+    const char* missing = !word && !powerPoint ? tr("Word and PowerPoint are not installed")
+                          : !word              ? tr("Word is not installed")
+                          : !powerPoint        ? tr("PowerPoint is not installed")
                                                : nullptr;
     if (missing)
-      return {1, std::string(missing) +
-                     " (COM knows no \"Word.Application\" or \"Powerpoint.Application\" to "
-                     "start; --office=own converts with Plexidune's own)"};
+      return {1, filled(tr("%s (COM knows no \"Word.Application\" or \"Powerpoint.Application\" "
+                           "to start; --office=own converts with Plexidune's own)"),
+                        {missing})};
   }
   // Markdown is a format of Plexidune's own Word alone.
-  if (usesInstalled(options) && options.to == "md")
+  if (usesInstalledApplications(options) && options.to == "md")
     return {2,
             "--to md needs Plexidune's own Word: Microsoft Word does not save Markdown; use "
             "--office=own with it"};
-  if (usesInstalled(options) && options.toStandardOutput)
+  if (usesInstalledApplications(options) && options.toStandardOutput)
     return {2, "--stdout needs Plexidune's own Word: use --office=own with it"};
   return {};
 }
 
 std::string applicationsInUse(const Options& options) {
-  return usesInstalledApplications(options) ? "Using the installed Word and PowerPoint."
-                                            : "Using Plexidune's own Word and PowerPoint.";
+  return usesInstalledApplications(options) ? tr("Using the installed Word and PowerPoint.")
+                                            : tr("Using Plexidune's own Word and PowerPoint.");
 }
 
 }  // namespace plexidune::convert

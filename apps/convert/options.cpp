@@ -13,12 +13,20 @@
 
 #include "convert/jobs.h"
 #include "convert/output_format.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
+using translation::filled;
+using translation::tr;
+
 namespace {
 
-const char kUsage[] =
+// The text of --help, in the user's language. (The text keeps its own layout: each line of
+// the literal is a line of the help.)
+// clang-format off
+std::string usage() {
+  return std::string(tr(
     "usage: plexidune-convert [OPTION]... PRESENTATION.ppt|.pps|.pot|FOLDER...\n"
     "\n"
     "Pulls the text of each PowerPoint 97-2003 presentation (every shape's text, the tables and\n"
@@ -40,13 +48,16 @@ const char kUsage[] =
     "      --password-file=FILE  passwords for password-protected presentations, one a\n"
     "                        line, tried in turn (\"-\": standard input); also taken from\n"
     "                        the environment variable PLEXIDUNE_PASSWORD, else asked on\n"
-    "                        the terminal (never from the command line, which others see)\n"
+    "                        the terminal (never from the command line, which others see)\n"))
 #ifdef _WIN32
+    + tr(
     "  -j, --jobs=N          only 1: on Windows the presentations are converted one after the\n"
-    "                        other\n"
+    "                        other\n")
 #else
-    "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n"
+    + tr(
+    "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n")
 #endif
+    + tr(
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --on-exists=WHAT  when a presentation's document is there already: \"replace\" it\n"
     "                        (the default), \"skip\" the presentation, or \"fail\" it\n"
@@ -78,7 +89,9 @@ const char kUsage[] =
     "a terminal), the messages come in the order of the names, and a summary ends the batch.\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed (a folder or file a walk\n"
-    "cannot look at fails too), 2 for a usage error.\n";
+    "cannot look at fails too), 2 for a usage error.\n");
+}
+// clang-format on
 
 enum LongOnly {
   kMarkers = 256,
@@ -95,7 +108,7 @@ enum LongOnly {
 };
 
 Parsed usageError(const std::string& what) {
-  return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + kUsage};
+  return {std::nullopt, 2, "plexidune-convert: " + what + "\n\n" + usage()};
 }
 
 }  // namespace
@@ -130,7 +143,7 @@ Parsed parseCommandLine(int argc, char** argv) {
     if (c == -1) break;
     switch (c) {
       case 'o':
-        if (*optarg == '\0') return usageError("--output-dir needs a folder");
+        if (*optarg == '\0') return usageError(tr("--output-dir needs a folder"));
         o.outputDir = optarg;
         break;
       case 'r':
@@ -152,8 +165,8 @@ Parsed parseCommandLine(int argc, char** argv) {
         char* end = nullptr;
         const long n = std::strtol(optarg, &end, 10);
         if (errno != 0 || end == optarg || *end != '\0' || n < 1 || n > 4096)
-          return usageError("--jobs needs a number from 1 to 4096, not \"" + std::string(optarg) +
-                            "\"");
+          return usageError(
+              filled(tr("--jobs needs a number from 1 to 4096, not \"%s\""), {optarg}));
         o.jobs = static_cast<unsigned>(n);
 #ifdef _WIN32
         // No worker processes here: a number the run would not keep is refused, not ignored.
@@ -197,7 +210,8 @@ Parsed parseCommandLine(int argc, char** argv) {
         else if (which == "own")
           o.office = Office::Own;
         else
-          return usageError("--office takes auto, installed or own, not \"" + which + "\"");
+          return usageError(
+              filled(tr("--office takes auto, installed or own, not \"%s\""), {which}));
         break;
       }
       case kAllText:
@@ -213,22 +227,23 @@ Parsed parseCommandLine(int argc, char** argv) {
         o.toStandardOutput = true;
         break;
       case 'h':
-        return {std::nullopt, 0, kUsage};
+        return {std::nullopt, 0, usage()};
       case kVersion:
         return {std::nullopt, 0, "Plexidune 2.00\n"};
       case ':':
-        return usageError(std::string(argv[previous]) + " needs a value");
+        return usageError(filled(tr("%s needs a value"), {argv[previous]}));
       default: {
         const std::string arg = previous < argc ? argv[previous] : "?";
-        return usageError("unknown option " + (optopt > 0 && optopt < 256 && arg.rfind("--", 0) != 0
-                                                   ? std::string("-") + static_cast<char>(optopt)
-                                                   : arg));
+        return usageError(
+            filled(tr("unknown option %s"), {optopt > 0 && optopt < 256 && arg.rfind("--", 0) != 0
+                                                 ? std::string("-") + static_cast<char>(optopt)
+                                                 : arg}));
       }
     }
   }
   // getopt_long has moved the names behind the options, keeping their order.
   for (int i = optind; i < argc; ++i) o.operands.emplace_back(argv[i]);
-  if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(kUsage)};
+  if (o.operands.empty() && o.filesFrom.empty()) return {std::nullopt, 2, std::string(usage())};
   if (!o.outputDir.empty()) {
     // A folder's name: one that names a file, or looks like a document's name, is a slip
     // (-o talk.doc), and must not become a folder of that name.
@@ -236,11 +251,12 @@ Parsed parseCommandLine(int argc, char** argv) {
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const char* extension : {".doc", ".docx", ".txt", ".html", ".htm", ".odt", ".md", ".rtf"})
       if (lower.ends_with(extension))
-        return usageError("--output-dir takes a folder, and \"" + o.outputDir +
-                          "\" is a document's name");
+        return usageError(filled(tr("--output-dir takes a folder, and \"%s\" is a document's name"),
+                                 {o.outputDir}));
     struct stat info {};
     if (::stat(o.outputDir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-      return usageError("--output-dir takes a folder, and \"" + o.outputDir + "\" is a file");
+      return usageError(
+          filled(tr("--output-dir takes a folder, and \"%s\" is a file"), {o.outputDir}));
   }
   if (o.toStandardOutput) {
     // Standard output holds the one document and nothing else.

@@ -16,6 +16,7 @@
 #include "convert/run_one.h"
 #include "platform/automation/terminal_text.h"
 #include "platform/automation/text.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
@@ -164,18 +165,25 @@ void Report::finish(std::size_t notPresentations, std::size_t linksPassedOver) {
   if ((!batch_ && notPresentations == 0 && linksPassedOver == 0) || quiet_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  using translation::filled;
+  using translation::tr;
   std::string skipped;
-  if (passedOver_) skipped = ", " + std::to_string(passedOver_) + " skipped (documents there already)";
-  if (notPresentations)
-    skipped += ", " + std::to_string(notPresentations) +
-               (notPresentations == 1 ? " other file" : " other files") +
-               " skipped (not presentations)";
-  if (linksPassedOver)
-    skipped += ", " + std::to_string(linksPassedOver) +
-               (linksPassedOver == 1 ? " symbolic link" : " symbolic links") +
-               " passed over (-L follows them)";
-  std::fprintf(stderr, "plexidune-convert: %zu converted, %zu failed%s, %.2f s\n", converted_,
-               failed_, skipped.c_str(), seconds);
+  if (passedOver_)
+    skipped += filled(tr(", %s skipped (their documents are there already)"),
+                      {std::to_string(passedOver_)});
+  if (notPresentations == 1)
+    skipped += tr(", 1 other file skipped (not presentations)");
+  else if (notPresentations)
+    skipped += filled(tr(", %s other files skipped (not presentations)"),
+                      {std::to_string(notPresentations)});
+  if (linksPassedOver == 1)
+    skipped += tr(", 1 symbolic link passed over (-L follows it)");
+  else if (linksPassedOver)
+    skipped += filled(tr(", %s symbolic links passed over (-L follows them)"),
+                      {std::to_string(linksPassedOver)});
+  std::fputs("plexidune-convert: ", stderr);
+  std::fprintf(stderr, tr("%zu converted, %zu failed%s, %.2f s\n"), converted_, failed_,
+               skipped.c_str(), seconds);
   std::fflush(stderr);
 }
 
@@ -186,7 +194,8 @@ void Report::drawBar() {
   const std::size_t filled = total ? done * width / total : width;
   std::string line = "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " +
                      std::to_string(done) + "/" + std::to_string(total);
-  if (failed_) line += " (" + std::to_string(failed_) + " failed)";
+  if (failed_)
+    line += " " + translation::filled(translation::tr("(%s failed)"), {std::to_string(failed_)});
   if (done < total) {
     const std::size_t used = line.size() - 1 + 1;  // the '\r' takes no column, a space does
     if (columns > used + 4) line += " " + tail(shownName(jobs_[current_].name), columns - used - 1);

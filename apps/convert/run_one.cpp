@@ -13,6 +13,7 @@
 #include "platform/automation/text.h"
 #include "platform/automation/tracing.h"
 #include "platform/scripting/file_system_object.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::convert {
 
@@ -80,16 +81,20 @@ std::string notAPresentation(const fs::path& file) {
     return colon == std::string::npos ? why : why.substr(colon + 3);
   }
   if (ppt::isPowerPointFile(kind)) return {};
-  const std::string lead = "not a PowerPoint 97-2003 presentation: ";
+  using translation::tr;
   switch (kind) {
     case ppt::FileKind::Zip:
-      return lead + "it is a zip package, such as a PowerPoint 2007 or later presentation (.pptx)";
+      return tr("not a PowerPoint 97-2003 presentation: it is a zip package, such as a "
+                "PowerPoint 2007 or later presentation (.pptx)");
     case ppt::FileKind::EncryptedPackage:
-      return lead + "it is a password-protected Office 2007 or later document";
+      return tr("not a PowerPoint 97-2003 presentation: it is a password-protected Office 2007 "
+                "or later document");
     case ppt::FileKind::OtherCompoundFile:
-      return lead + "it is a compound file of another program (a Word or Excel document, say)";
+      return tr("not a PowerPoint 97-2003 presentation: it is a compound file of another "
+                "program (a Word or Excel document, say)");
     default:
-      return lead + "neither its name (.ppt, .pps or .pot) nor its content says it is one";
+      return tr("not a PowerPoint 97-2003 presentation: neither its name (.ppt, .pps or .pot) "
+                "nor its content says it is one");
   }
 }
 
@@ -132,7 +137,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   end.converted = run.outcome.converted();
   end.slides = run.outcome.slides;
   if (message.empty())
-    end.closing = failureMessage(job.name, "the run ended without a word");
+    end.closing = failureMessage(job.name, translation::tr("the run ended without a word"));
   else
     end.closing = end.converted ? message + "\n" : failureMessage(job.name, message);
   return end;

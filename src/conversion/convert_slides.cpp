@@ -15,6 +15,7 @@
 #include "platform/automation/member_path.h"
 #include "platform/automation/steps.h"
 #include "platform/scripting/new_file_permissions.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::conversion {
 
@@ -164,28 +165,32 @@ void SlideWalk::Walk() {
 std::u16string Quoted(const std::u16string& path) { return u"\"" + path + u"\""; }
 
 // "OK,All Done." only when the presentation asked for was read and its document saved;
-// otherwise what went wrong, and where the document is, if there is one.
+// otherwise what went wrong, and where the document is, if there is one. "OK,All Done." is
+// the same in every language: people and scripts know the run's success by these words.
 std::u16string ClosingMessage(const RunOutcome& outcome) {
+  using translation::filled;
+  using translation::tr;
   std::vector<std::u16string> lines;
   if (outcome.openFailure)
-    lines.push_back(u"The presentation could not be read: " + *outcome.openFailure);
+    lines.push_back(filled(tr(u"The presentation could not be read: %s"), {*outcome.openFailure}));
   switch (outcome.status) {
     case RunStatus::Converted:
       return std::u16string(kAllDone);
     case RunStatus::NotRead:
-      lines.push_back(u"No document was written.");
+      lines.push_back(tr(u"No document was written."));
       break;
     case RunStatus::NothingOpen:
-      lines.push_back(u"No presentation was open, so no document was written.");
+      lines.push_back(tr(u"No presentation was open, so no document was written."));
       break;
     case RunStatus::NotSaved:
-      lines.push_back(u"The document was not saved: " + outcome.saveFailure.value_or(u""));
+      lines.push_back(
+          filled(tr(u"The document was not saved: %s"), {outcome.saveFailure.value_or(u"")}));
       break;
     case RunStatus::EarlierPresentation:
       // A later Start whose Open failed: the run walked the presentation opened before.
-      lines.push_back(u"The document holds the presentation opened before, " +
-                      Quoted(outcome.walked) + u", and was saved as " + Quoted(outcome.document) +
-                      u".");
+      lines.push_back(
+          filled(tr(u"The document holds the presentation opened before, %s, and was saved as %s."),
+                 {Quoted(outcome.walked), Quoted(outcome.document)}));
       break;
   }
   std::u16string message;

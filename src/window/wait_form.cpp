@@ -9,12 +9,18 @@
 #include "platform/automation/text.h"
 #include "platform/forms/end.h"
 #include "platform/forms/message_box.h"
+#include "platform/translation/translated.h"
 #include "platform/user32/user32.h"
 
 namespace plexidune::window {
 
+// The window's texts are written in Chinese, as the window shows them unless the user's
+// language has a catalog of its own (English). About's text and the message boxes' caption,
+// the program's name, read the same in every language.
+using translation::windowTr;
+
 WaitForm::WaitForm() {
-  SetCaption(u"幻灯片文字提取程序");
+  SetCaption(windowTr(u"幻灯片文字提取程序"));
   SetBorderStyle(forms::BorderStyle::FixedSingle);
   SetMinButton(false);
   SetMaxButton(false);
@@ -22,7 +28,7 @@ WaitForm::WaitForm() {
   SetIcon(":/plexidune/plexidune.ico");
   SetStartUpPosition(forms::StartUpPosition::CenterScreen);
 
-  Label2.SetCaption(u"提示：请将PPT文件拖入下格，按开始，并等待一分钟");
+  Label2.SetCaption(windowTr(u"提示：请将PPT文件拖入下格，按开始，并等待一分钟"));
   Label2.Move(240, 120, 4335, 255);
   Label2.SetTabIndex(3);
 
@@ -43,19 +49,19 @@ WaitForm::WaitForm() {
                              std::int16_t Shift, float X,
                              float Y) { Text1_OLEDragDrop(Data, Effect, Button, Shift, X, Y); });
 
-  Command2.SetCaption(u"关于");
+  Command2.SetCaption(windowTr(u"关于"));
   Command2.Move(2880, 600, 735, 345);
   Command2.SetTabIndex(4);
   Command2.OnClick([this] { Command2_Click(); });
 
-  Command1.SetCaption(u"开始");
+  Command1.SetCaption(windowTr(u"开始"));
   Command1.Move(3840, 600, 735, 345);
   Command1.SetEnabled(false);
   Command1.SetTabIndex(0);
   Command1.OnClick([this] { Command1_Click(); });
 
   // Taller than the client area: the window's edge cuts the caption's last line off.
-  Label3.SetCaption(u"转换时加分隔标志");
+  Label3.SetCaption(windowTr(u"转换时加分隔标志"));
   Label3.Move(4800, 600, 735, 855);
   Label3.SetTabIndex(6);
 
@@ -74,7 +80,7 @@ void WaitForm::Form_Load() {
   // The progress bar starts empty.
   Label1.SetWidth(0);
   // The advice comes before the window is first shown.
-  forms::MsgBox(u"最好将运行的 WORD 和 POWERPOINT 关闭。");
+  forms::MsgBox(windowTr(u"最好将运行的 WORD 和 POWERPOINT 关闭。"));
   // Topmost, moved to the screen's top-left corner, its size kept.
   SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
 }

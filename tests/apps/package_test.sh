@@ -65,13 +65,15 @@ for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 expected=(usr/bin/plexidune-convert usr/share/man/man1/plexidune-convert.1.gz
           usr/share/doc/plexidune-convert/copyright usr/share/doc/plexidune-convert/changelog.gz
           usr/share/bash-completion/completions/plexidune-convert
-          usr/share/zsh/vendor-completions/_plexidune-convert)
+          usr/share/zsh/vendor-completions/_plexidune-convert
+          usr/share/locale/zh_CN/LC_MESSAGES/plexidune-convert.mo)
 [ "$window" = ON ] && expected+=(usr/bin/plexidune usr/share/man/man1/plexidune.1.gz
                                  usr/share/applications/plexidune.desktop
                                  usr/share/metainfo/org.example.plexidune.metainfo.xml
                                  usr/share/icons/hicolor/48x48/apps/plexidune.png
                                  usr/share/icons/hicolor/scalable/apps/plexidune.svg
-                                 usr/share/doc/plexidune/copyright)
+                                 usr/share/doc/plexidune/copyright
+                                 usr/share/locale/en/LC_MESSAGES/plexidune.mo)
 multiarch=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected+=(usr/include/plexidune/plexidune.h "$multiarch/libplexidune.a"
            "$multiarch/pkgconfig/plexidune.pc" "$multiarch/cmake/Plexidune/PlexiduneConfig.cmake"
@@ -85,6 +87,15 @@ grep -q ' T plexidune::v2::Deck::open(' "$work/symbols" ||
   fail "libplexidune.a lacks plexidune::Deck::open"
 [ "$(PKG_CONFIG_PATH=$root/$multiarch/pkgconfig pkg-config --variable=includedir plexidune)" -ef \
   "$root/usr/include" ] || fail "plexidune.pc does not point at the package's headers"
+# Each catalog in the package of the program that speaks it.
+[[ $(dpkg-deb -c "$convert_deb") == *" ./usr/share/locale/zh_CN/LC_MESSAGES/plexidune-convert.mo"* ]] ||
+  fail "the converter's Chinese catalog is not in its package"
+if [ "$window" = ON ]; then
+  listing=$(dpkg-deb -c "$window_deb")
+  [[ $listing == *" ./usr/share/locale/en/LC_MESSAGES/plexidune.mo"* ]] ||
+    fail "the window's English catalog is not in its package"
+  [[ $listing != *plexidune-convert.mo* ]] || fail "the window's package holds the converter's catalog"
+fi
 zcat "$root/usr/share/man/man1/plexidune-convert.1.gz" | grep -qF 'files\-from' ||
   fail "the converter's manual page lacks --files-from"
 
@@ -97,6 +108,13 @@ chmod a-w "$work/in"
   fail "the packaged converter failed: $(cat "$work/run.log")"
 [ -s "$work/docs/talk.ppt.Plexidune.doc" ] || fail "no document from the packaged converter"
 chmod u+w "$work/in"
+# The installed converter finds its catalog beside itself (../share/locale) in a Chinese locale.
+if locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+  echo "some notes" >"$work/in/notes.txt"
+  chinese=$(LC_ALL=zh_CN.UTF-8 "$root/usr/bin/plexidune-convert" "$work/in/notes.txt" 2>&1 || true)
+  [[ $chinese == *"不是 PowerPoint 97-2003 演示文稿"* ]] ||
+    fail "the packaged converter does not speak Chinese in zh_CN: $chinese"
+fi
 
 if [ "$window" = ON ]; then
   desktop=$root/usr/share/applications/plexidune.desktop

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/twips.h"
 #include "platform/scripting/file_system_object.h"
+#include "platform/translation/translated.h"
 #include "shared/module1.h"
 
 using namespace plexidune;
@@ -463,6 +465,137 @@ TEST_F(WaitFormTest, ARealRunFromTheDropToTheDocument) {
       << "a compound file, as Word 97-2003 documents are";
   std::filesystem::remove_all(folder);
 }
+
+// The window in three locales: the Chinese it was written with under a Chinese locale and
+// under C (the default); English under an English one. About's text, the message boxes'
+// caption and the closing message of a converted deck read the same in all three; the
+// run's failures are told in the user's language.
+struct WindowLanguage {
+  const char* locale;
+  const char16_t* title;
+  const char16_t* hint;
+  const char16_t* about;
+  const char16_t* start;
+  const char16_t* markers;
+  const char16_t* advice;
+  const char* notRead;  // how the run's closing message begins for a deck it cannot read
+};
+
+const WindowLanguage kChinese = {"zh_CN.UTF-8",
+                                 u"幻灯片文字提取程序",
+                                 u"提示：请将PPT文件拖入下格，按开始，并等待一分钟",
+                                 u"关于",
+                                 u"开始",
+                                 u"转换时加分隔标志",
+                                 kAdvice,
+                                 "无法读取演示文稿："};
+const WindowLanguage kDefault = {"C",
+                                 u"幻灯片文字提取程序",
+                                 u"提示：请将PPT文件拖入下格，按开始，并等待一分钟",
+                                 u"关于",
+                                 u"开始",
+                                 u"转换时加分隔标志",
+                                 kAdvice,
+                                 "The presentation could not be read: "};
+const WindowLanguage kEnglish = {"en_US.UTF-8",
+                                 u"Slide Text Extractor",
+                                 u"Drag a PPT file below, press Start, wait",
+                                 u"About",
+                                 u"Start",
+                                 u"Add markers",
+                                 u"It is best to close any running WORD and POWERPOINT.",
+                                 "The presentation could not be read: "};
+
+// Named by its locale in the tests' names and messages.
+void PrintTo(const WindowLanguage& language, std::ostream* out) { *out << language.locale; }
+
+class WindowLanguageTest : public WaitFormTest,
+                           public ::testing::WithParamInterface<WindowLanguage> {
+ protected:
+  void SetUp() override {
+    WaitFormTest::SetUp();
+    speak(GetParam().locale);
+#ifndef _WIN32
+    // A locale the system lacks leaves the messages' locale as it was.
+    const char* taken = std::setlocale(LC_MESSAGES, nullptr);
+    if (std::string(taken ? taken : "") != GetParam().locale) {
+      const bool ci = std::getenv("CI") && std::string(std::getenv("CI")) == "true";
+      if (ci) FAIL() << "no " << GetParam().locale << " locale";
+      GTEST_SKIP() << "no " << GetParam().locale << " locale (localedef -i ... -f UTF-8)";
+    }
+#endif
+  }
+  void TearDown() override {
+    speak("C");
+    powerpoint::endInstance();
+    WaitFormTest::TearDown();
+  }
+  static void speak(const char* locale) {
+#ifdef _WIN32
+    _putenv_s("LC_ALL", locale);
+#else
+    ::setenv("LC_ALL", locale, 1);
+#endif
+    translation::useUserLanguage(PLEXIDUNE_CATALOG_DIR);
+  }
+};
+
+TEST_P(WindowLanguageTest, TheCaptionsAdviceAndAboutSpeakTheLocalesLanguage) {
+  const WindowLanguage& l = GetParam();
+  WaitForm form;
+  EXPECT_EQ(form.Caption(), l.title);
+  EXPECT_EQ(form.Label2.Caption(), l.hint);
+  EXPECT_EQ(form.Command2.Caption(), l.about);
+  EXPECT_EQ(form.Command1.Caption(), l.start);
+  EXPECT_EQ(form.Label3.Caption(), l.markers);
+  EXPECT_EQ(form.Label1.Caption(), u"");
+  form.RaiseLoad();
+  form.Show();
+  form.Command2.RaiseClick();
+  EXPECT_EQ(boxes.prompts, (std::vector<std::u16string>{l.advice, u"V1.0 by Orvandelmir"}));
+  EXPECT_EQ(boxes.captions, (std::vector<std::u16string>{u"Plexidune", u"Plexidune"}));
+}
+
+TEST_P(WindowLanguageTest, TheRunClosesWithOkAllDoneOrItsFailureInTheLocalesLanguage) {
+  const std::filesystem::path fixture =
+      std::filesystem::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt/two-slides.ppt";
+  std::filesystem::path folder;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("plexidune-language-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) folder = candidate;
+  }
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::copy_file(fixture, folder / "talk.ppt");
+  word::registerWord();
+  powerpoint::registerPowerPoint();
+  for (const char* name : {"talk.ppt", "missing.ppt"}) {
+    SCOPED_TRACE(name);
+    forms::for_tests::ResetEnded();
+    powerpoint::endInstance();
+    auto form = started();
+    ASSERT_TRUE(for_tests::DropFiles(form->Text1, {(folder / name).string()}));
+    form->Command1.RaiseClick();
+    boxes.prompts.clear();
+    for (int tick = 0; tick < 10 && !forms::Ended(); ++tick) form->Timer1_Timer();
+    ASSERT_TRUE(forms::Ended());
+    ASSERT_EQ(boxes.prompts.size(), 1u);
+    const std::string message = automation::utf8(boxes.prompts[0]);
+    if (std::string(name) == "talk.ppt")
+      EXPECT_EQ(message, "OK,All Done.");
+    else
+      EXPECT_EQ(message.rfind(GetParam().notRead, 0), 0u) << message;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WindowLanguageTest,
+                         ::testing::Values(kChinese, kDefault, kEnglish),
+                         [](const ::testing::TestParamInfo<WindowLanguage>& info) {
+                           std::string name = info.param.locale;
+                           return name.substr(0, name.find('.'));
+                         });
 
 #ifndef _WIN32
 // Enter presses the focused command button, as on Windows; Space still does.

@@ -9,6 +9,7 @@
 #include "platform/forms/end.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
+#include "platform/translation/translated.h"
 
 namespace plexidune::forms {
 
@@ -43,8 +44,8 @@ void handleStartUpMessage(QtMsgType type, const QMessageLogContext& context,
     why = "DISPLAY is not set";
   else
     why = (displayComplaint.isEmpty() ? message.trimmed() : displayComplaint).toStdString();
-  std::fprintf(stderr, "%s: no display to show the window on (%s)\n", programName.c_str(),
-               why.c_str());
+  std::fprintf(stderr, translation::tr("%s: no display to show the window on (%s)\n"),
+               programName.c_str(), why.c_str());
   std::fflush(stderr);
   std::_Exit(1);
 }
