@@ -80,10 +80,28 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
   return true;
 }
 
+// Writes what `contents` makes; false, with the error set, when any of it could not be written.
+bool writeAll(HANDLE file, const FileContents& contents) {
+  bool written = true;
+  DWORD error = 0;
+  contents([&](std::span<const std::byte> bytes) {
+    if (written && !writeAll(file, bytes)) {
+      written = false;
+      error = GetLastError();
+    }
+  });
+  SetLastError(error);
+  return written;
+}
+
 }  // namespace
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
                                           std::span<const std::byte> bytes) {
+  return saveAtomically(target, [bytes](const auto& put) { put(bytes); });
+}
+
+std::optional<SaveFailure> saveAtomically(const fs::path& target, const FileContents& contents) {
   if (target.empty() || !target.has_filename()) {
     DWORD attributes =
         target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
@@ -127,7 +145,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     DeleteFileW(temporary.c_str());
     return failure(error, what, folder);
   };
-  if (!writeAll(file, bytes)) return abandon(GetLastError(), "writing");
+  if (!writeAll(file, contents)) return abandon(GetLastError(), "writing");
   if (!FlushFileBuffers(file)) return abandon(GetLastError(), "flushing to disk");
   BOOL closed = CloseHandle(file);
   file = INVALID_HANDLE_VALUE;

@@ -171,12 +171,15 @@ void Document::saveAs(std::u16string_view fileName) {
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
-  auto bytes = formats::doc::writeDocument(model_, info);
-  if (!bytes)
+  // Laid out first, so that a document too large to save is refused before any file is made;
+  // its bytes then go to the file as they are made, never held whole beside the document.
+  auto file = formats::doc::layOutDocument(model_, info);
+  if (!file)
     throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
-                     bytes.error().message);
+                     file.error().message);
 
-  if (auto failure = saveAtomically(target, *bytes))
+  const FileContents contents = [&file](const auto& put) { file->write(put); };
+  if (auto failure = saveAtomically(target, contents))
     throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
                      failure->reason);
   fullName_ = automation::fromPath(target);
