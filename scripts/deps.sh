@@ -10,7 +10,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev file)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
-test=(libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless
+test=(time libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless
       fonts-noto-cjk xvfb xauth openbox xdotool parallel lintian mmdebstrap)
 
 case "${1:-build}" in
