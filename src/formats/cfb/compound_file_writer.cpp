@@ -75,7 +75,6 @@ void putStream(const Entry& e, std::byte* into) {
 class FileOutput {
  public:
   explicit FileOutput(const ByteSink& sink) : sink_(sink) { buffer_.reserve(kPiece); }
-  ~FileOutput() { flush(); }
   void put(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
       if (buffer_.empty() && bytes.size() >= kPiece) {
@@ -437,6 +436,7 @@ void CompoundFileWriter::write(const ByteSink& sink) const {
   writeDirectory(entries, layout, rootClsid_, image);
   writeAllocationTables(layout, image);
   output.put(image.out().bytes());
+  output.flush();
 }
 
 }  // namespace plexidune::formats::cfb

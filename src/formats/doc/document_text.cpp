@@ -93,7 +93,6 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 class TextStream {
  public:
   TextStream(cfb::StreamOutput& out, std::size_t size) : out_(out), size_(size) {}
-  ~TextStream() { flush(); }
   void put(std::size_t at, char16_t c) {
     if (2 * at + 2 > size_ || at < next_) return;
     if (at > next_) {  // never so in one walk; zeros, as an unwritten span holds
@@ -325,11 +324,10 @@ void writeMainText(const Document& document, std::span<std::byte> into) {
 
 void writeMainText(const Document& document, std::size_t size, cfb::StreamOutput& out) {
   const std::size_t start = out.position();
-  {
-    TextStream stream(out, size);
-    TextBuilder builder{TextSink(stream)};
-    walk(document, builder);
-  }
+  TextStream stream(out, size);
+  TextBuilder builder{TextSink(stream)};
+  walk(document, builder);
+  stream.flush();
   out.padTo(start + size);
 }
 

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <new>
 #include <random>
 #include <set>
 #include <system_error>
@@ -268,16 +269,22 @@ bool writeAll(int fd, std::span<const std::byte> bytes) {
   return true;
 }
 
-// Writes what `contents` makes; false, with errno set, when any of it could not be written.
+// Writes what `contents` makes; false, with errno set, when any of it could not be written
+// (or the memory to make it ran out).
 bool writeAll(int fd, const FileContents& contents) {
   bool written = true;
   int error = 0;
-  contents([&](std::span<const std::byte> bytes) {
-    if (written && !writeAll(fd, bytes)) {
-      written = false;
-      error = errno;
-    }
-  });
+  try {
+    contents([&](std::span<const std::byte> bytes) {
+      if (written && !writeAll(fd, bytes)) {
+        written = false;
+        error = errno;
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    written = false;
+    error = ENOMEM;
+  }
   errno = error;
   return written;
 }

@@ -4,6 +4,7 @@
 // temporary is deleted on every path that does not reach the move.
 #include <windows.h>
 
+#include <new>
 #include <random>
 #include <string>
 
@@ -84,12 +85,17 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
 bool writeAll(HANDLE file, const FileContents& contents) {
   bool written = true;
   DWORD error = 0;
-  contents([&](std::span<const std::byte> bytes) {
-    if (written && !writeAll(file, bytes)) {
-      written = false;
-      error = GetLastError();
-    }
-  });
+  try {
+    contents([&](std::span<const std::byte> bytes) {
+      if (written && !writeAll(file, bytes)) {
+        written = false;
+        error = GetLastError();
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    written = false;
+    error = ERROR_NOT_ENOUGH_MEMORY;
+  }
   SetLastError(error);
   return written;
 }
