@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plexidune::formats::cfb {
@@ -23,14 +24,14 @@ using ByteSink = std::function<void(std::span<const std::byte> bytes)>;
 // of the stream's size is zeros, and what would pass its end is dropped.
 class StreamOutput {
  public:
-  StreamOutput(const ByteSink& sink, std::size_t size) : sink_(sink), size_(size) {}
+  StreamOutput(ByteSink sink, std::size_t size) : sink_(std::move(sink)), size_(size) {}
   std::size_t position() const { return position_; }
   void put(std::span<const std::byte> bytes);
   // Zeros up to `offset` of the stream (nothing when it is already there).
   void padTo(std::size_t offset);
 
  private:
-  const ByteSink& sink_;
+  ByteSink sink_;
   std::size_t size_;
   std::size_t position_ = 0;
 };
