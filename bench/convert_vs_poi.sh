@@ -7,7 +7,8 @@
 #   (30x) and against copying it durably (cp, then fsync of the copy: within 3x); generated
 #   decks of 10, 100, 1000, 10000 and 30000 slides: time and peak memory linear in the slides,
 #   peak memory under 3x the input + 20 MB, and beside it how it stands against the tighter
-#   goal of 2x the input + 16 MB.
+#   goal of 2x the input + 16 MB; and a generated deck of 100 MB of text (make_deck --text),
+#   its peak memory against the same limit, in a default run and with --all-text.
 # Each figure is the median of RUNS runs; the load of the machine is printed with them.
 #   bench/convert_vs_poi.sh [RUNS]   (needs build/plexidune-convert and libapache-poi-java)
 set -euo pipefail
@@ -97,6 +98,11 @@ for n in "${decks[@]}"; do
   report "convert-$n-slides" "$convert" -q -o "$out" "$work/deck$n.ppt"
 done
 
+"$work/make_deck" --text 100 "$work/text100.ppt"
+sync
+report convert-text100 "$convert" -q -o "$out" "$work/text100.ppt"
+report convert-text100-all "$convert" -q --all-text -o "$out" "$work/text100.ppt"
+
 echo "ratios (target):"
 r=$(ratio poi-corpus convert-corpus-j1)
 echo "  POI / converter -j1, corpus:       ${r}x (>= 10x: $(verdict "$r" ge 10))"
@@ -117,4 +123,13 @@ for n in "${decks[@]}"; do
     'BEGIN { printf "  %5d slides: %8.1f us/slide, peak %6d KB (input %6d KB; limit %6d KB: %s; goal %6d KB: %s)\n",
              n, t / n * 1e6, kb, size / 1024, limit, kb < limit ? "met" : "NOT met",
              goal, kb < goal ? "met" : "not yet" }'
+done
+size=$(stat -c %s "$work/text100.ppt")
+limit=$(((3 * size + 20 * 1024 * 1024) / 1024))
+echo "a deck of 100 MB of text (input $((size / 1024)) KB), peak memory against 3x the input + 20 MB ($limit KB):"
+for label in convert-text100 convert-text100-all; do
+  kb=${kilobytes[$label]}
+  awk -v l="$label" -v kb="$kb" -v size="$size" -v limit="$limit" \
+    'BEGIN { printf "  %-20s peak %7d KB, %4.1fx the input (%s)\n", l, kb, kb * 1024 / size,
+             kb < limit ? "met" : "NOT met" }'
 done

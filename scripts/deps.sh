@@ -12,7 +12,7 @@ build=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev l
        file libzip-dev nettle-dev libpugixml-dev gettext)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
-test=(libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
+test=(time libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
       libapache-poi-java default-jre-headless fonts-noto-cjk xvfb xauth openbox xdotool parallel
       lintian mmdebstrap openssh-server openssh-client slurm-wlm munge iproute2 pandoc python3-docx
       pkgconf locales)

@@ -54,11 +54,54 @@ struct Entry {
 
 // The stream's bytes, from what was added or from its filler, at `into` (e.size bytes).
 void putStream(const Entry& e, std::byte* into) {
-  if (e.stream->fill)
-    e.stream->fill(std::span<std::byte>(into, static_cast<std::size_t>(e.size)));
-  else
-    std::memcpy(into, e.stream->data.data(), static_cast<std::size_t>(e.size));
+  const auto size = static_cast<std::size_t>(e.size);
+  if (e.stream->writer) {
+    std::byte* at = into;
+    const ByteSink copy = [&at](std::span<const std::byte> bytes) {
+      std::memcpy(at, bytes.data(), bytes.size());
+      at += bytes.size();
+    };
+    StreamOutput out(copy, size);
+    e.stream->writer(out);
+    out.padTo(size);
+  } else if (e.stream->fill) {
+    e.stream->fill(std::span<std::byte>(into, size));
+  } else {
+    std::memcpy(into, e.stream->data.data(), size);
+  }
 }
+
+// The file's bytes on their way to the sink, gathered into pieces of a bounded size.
+class FileOutput {
+ public:
+  explicit FileOutput(const ByteSink& sink) : sink_(sink) { buffer_.reserve(kPiece); }
+  void put(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+      if (buffer_.empty() && bytes.size() >= kPiece) {
+        sink_(bytes);
+        return;
+      }
+      const std::size_t n = std::min(bytes.size(), kPiece - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+      bytes = bytes.subspan(n);
+      if (buffer_.size() == kPiece) flush();
+    }
+  }
+  void zeros(std::size_t count) {
+    static constexpr std::byte kZeros[kSectorSize] = {};
+    for (; count > 0; count -= std::min<std::size_t>(count, kSectorSize))
+      put(std::span<const std::byte>(kZeros, std::min<std::size_t>(count, kSectorSize)));
+  }
+  void flush() {
+    if (!buffer_.empty()) sink_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const ByteSink& sink_;
+  std::vector<std::byte> buffer_;
+};
 
 // Makes a balanced binary search tree over sorted siblings. Nodes on the deepest level
 // of an incomplete tree are red, all others black, which keeps every path's count of
@@ -151,13 +194,18 @@ Layout planLayout(const std::vector<Entry>& entries) {
 // The file being written: its bytes, and the two allocation tables until they are stored.
 class FileImage {
  public:
+  // The sectors after the big streams' (the mini stream, its FAT, the directory, the FAT and
+  // the DIFAT), which the big streams' bytes need not wait beside.
   explicit FileImage(const Layout& layout)
-      : out_(std::size_t{kSectorSize} * (1 + std::uint64_t{layout.totalSectors()})),
+      : first_(layout.miniStreamStart()),
+        out_(std::size_t{kSectorSize} * (layout.totalSectors() - first_)),
         fat_(std::size_t{layout.fatSectors} * kIdsPerSector, kFreeSector),
         miniFat_(std::size_t{layout.miniFatSectors} * kIdsPerSector, kFreeSector) {}
 
-  // The byte offset of a sector; the header takes the place of sector -1.
-  static std::size_t at(std::uint32_t sector) { return std::size_t{kSectorSize} * (sector + 1); }
+  // The byte offset of one of those sectors in the image.
+  std::size_t at(std::uint32_t sector) const {
+    return std::size_t{kSectorSize} * (sector - first_);
+  }
   std::byte* sector(std::uint32_t s) { return out_.bytes().data() + at(s); }
   ByteWriter& out() { return out_; }
   std::vector<std::uint32_t>& fat() { return fat_; }
@@ -169,23 +217,38 @@ class FileImage {
   }
 
  private:
+  std::uint32_t first_;
   ByteWriter out_;
   std::vector<std::uint32_t> fat_;
   std::vector<std::uint32_t> miniFat_;
 };
 
-// Stream data: big streams in sectors, small ones in the mini stream, whose chain and
-// mini FAT are stored after it.
-void writeStreams(std::vector<Entry>& entries, const Layout& layout, FileImage& image) {
+// Stream data: big streams in sectors, straight to the output, small ones in the mini
+// stream, whose chain and mini FAT are stored after it.
+void writeStreams(std::vector<Entry>& entries, const Layout& layout, FileImage& image,
+                  FileOutput& output) {
   std::uint32_t next = 0, nextMini = 0;
   std::byte* miniStream = image.sector(layout.miniStreamStart());
+  const ByteSink toOutput = [&output](std::span<const std::byte> bytes) { output.put(bytes); };
   for (Entry& e : entries) {
     if (e.type != kTypeStream || e.size == 0) continue;
     if (e.size >= kMiniStreamCutoff) {
       std::uint32_t count = ceilDiv(e.size, kSectorSize);
       e.start = next;
       FileImage::chain(image.fat(), next, count);
-      putStream(e, image.sector(next));
+      const auto size = static_cast<std::size_t>(e.size);
+      if (e.stream->writer) {
+        StreamOutput out(toOutput, size);
+        e.stream->writer(out);
+        out.padTo(size);
+      } else if (e.stream->fill) {
+        std::vector<std::byte> bytes(size);
+        e.stream->fill(bytes);
+        output.put(bytes);
+      } else {
+        output.put(std::span<const std::byte>(e.stream->data.data(), size));
+      }
+      output.zeros(std::size_t{kSectorSize} * count - size);
       next += count;
     } else {
       std::uint32_t count = ceilDiv(e.size, kMiniSectorSize);
@@ -201,7 +264,7 @@ void writeStreams(std::vector<Entry>& entries, const Layout& layout, FileImage& 
     FileImage::chain(image.fat(), layout.miniStreamStart(), layout.miniStreamSectors);
   }
   FileImage::chain(image.fat(), layout.miniFatStart(), layout.miniFatSectors);
-  const std::size_t miniFatAt = FileImage::at(layout.miniFatStart());
+  const std::size_t miniFatAt = image.at(layout.miniFatStart());
   for (std::size_t i = 0; i < image.miniFat().size(); ++i)
     image.out().patch32(miniFatAt + 4 * i, image.miniFat()[i]);
 }
@@ -211,7 +274,7 @@ void writeDirectory(const std::vector<Entry>& entries, const Layout& layout, con
   FileImage::chain(image.fat(), layout.dirStart(), layout.dirSectors);
   ByteWriter& out = image.out();
   for (std::uint32_t i = 0; i < layout.dirSectors * kEntriesPerSector; ++i) {
-    const std::size_t at = FileImage::at(layout.dirStart()) + 128 * std::size_t{i};
+    const std::size_t at = image.at(layout.dirStart()) + 128 * std::size_t{i};
     if (i >= entries.size()) {
       out.patch32(at + 68, kNoStream);
       out.patch32(at + 72, kNoStream);
@@ -240,10 +303,10 @@ void writeAllocationTables(const Layout& layout, FileImage& image) {
   for (std::uint32_t i = 0; i < layout.difatSectors; ++i)
     fat[layout.difatStart() + i] = kDifatSector;
   ByteWriter& out = image.out();
-  const std::size_t fatAt = FileImage::at(layout.fatStart());
+  const std::size_t fatAt = image.at(layout.fatStart());
   for (std::size_t i = 0; i < fat.size(); ++i) out.patch32(fatAt + 4 * i, fat[i]);
   for (std::uint32_t d = 0; d < layout.difatSectors; ++d) {
-    const std::size_t at = FileImage::at(layout.difatStart() + d);
+    const std::size_t at = image.at(layout.difatStart() + d);
     for (std::uint32_t k = 0; k < kIdsPerSector - 1; ++k) {
       std::uint32_t fatIndex = kHeaderDifatEntries + d * (kIdsPerSector - 1) + k;
       out.patch32(at + 4 * k,
@@ -292,7 +355,7 @@ std::size_t CompoundFileWriter::findOrAdd(std::size_t parent, const std::u16stri
       nodes_[child].isStorage = isStorage;
       return child;
     }
-  nodes_.push_back(Node{name, isStorage, {}, {}, 0, nullptr});
+  nodes_.push_back(Node{name, isStorage, {}, {}, 0, nullptr, nullptr});
   std::size_t index = nodes_.size() - 1;
   nodes_[parent].children.push_back(index);
   return index;
@@ -312,6 +375,7 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path,
   nodes_[at].size = data.size();
   nodes_[at].data = std::move(data);
   nodes_[at].fill = nullptr;
+  nodes_[at].writer = nullptr;
 }
 
 void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std::size_t size,
@@ -323,17 +387,56 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std:
   nodes_[at].size = size;
   nodes_[at].data = {};
   nodes_[at].fill = std::move(fill);
+  nodes_[at].writer = nullptr;
+}
+
+void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std::size_t size,
+                                   StreamWriter writer) {
+  if (path.empty()) return;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
+  at = findOrAdd(at, path.back(), false);
+  nodes_[at].size = size;
+  nodes_[at].data = {};
+  nodes_[at].fill = nullptr;
+  nodes_[at].writer = std::move(writer);
+}
+
+void StreamOutput::put(std::span<const std::byte> bytes) {
+  const std::size_t n = std::min(bytes.size(), size_ - position_);
+  if (n == 0) return;
+  sink_(bytes.first(n));
+  position_ += n;
+}
+
+void StreamOutput::padTo(std::size_t offset) {
+  static constexpr std::byte kZeros[kSectorSize] = {};
+  offset = std::min(offset, size_);
+  while (position_ < offset)
+    put(std::span<const std::byte>(kZeros, std::min<std::size_t>(offset - position_, kSectorSize)));
 }
 
 std::vector<std::byte> CompoundFileWriter::write() const {
+  std::vector<std::byte> file;
+  write([&file](std::span<const std::byte> bytes) {
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  });
+  return file;
+}
+
+void CompoundFileWriter::write(const ByteSink& sink) const {
   std::vector<Entry> entries = directoryEntries(nodes_);
   const Layout layout = planLayout(entries);
+  FileOutput output(sink);
+  ByteWriter header(kSectorSize);
+  writeHeader(layout, header);
+  output.put(header.bytes());
   FileImage image(layout);
-  writeStreams(entries, layout, image);
+  writeStreams(entries, layout, image, output);
   writeDirectory(entries, layout, rootClsid_, image);
   writeAllocationTables(layout, image);
-  writeHeader(layout, image.out());
-  return image.out().take();
+  output.put(image.out().bytes());
+  output.flush();
 }
 
 }  // namespace plexidune::formats::cfb

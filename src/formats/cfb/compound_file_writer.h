@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plexidune::formats::cfb {
@@ -15,6 +16,28 @@ namespace plexidune::formats::cfb {
 // Writes a stream's bytes into the file being written: `into` is exactly the stream's size,
 // and zeros until written.
 using StreamFiller = std::function<void(std::span<std::byte> into)>;
+
+// Where a compound file's bytes go as they are written, front to back.
+using ByteSink = std::function<void(std::span<const std::byte> bytes)>;
+
+// A stream on its way into the file, written front to back: whatever a writer leaves short
+// of the stream's size is zeros, and what would pass its end is dropped.
+class StreamOutput {
+ public:
+  StreamOutput(ByteSink sink, std::size_t size) : sink_(std::move(sink)), size_(size) {}
+  std::size_t position() const { return position_; }
+  void put(std::span<const std::byte> bytes);
+  // Zeros up to `offset` of the stream (nothing when it is already there).
+  void padTo(std::size_t offset);
+
+ private:
+  ByteSink sink_;
+  std::size_t size_;
+  std::size_t position_ = 0;
+};
+
+// Writes a stream's bytes in order, so that not even the stream is ever held whole.
+using StreamWriter = std::function<void(StreamOutput& out)>;
 
 namespace detail {
 // A storage or stream as it was added, before the file is laid out.
@@ -25,6 +48,7 @@ struct WriterNode {
   std::vector<std::size_t> children;  // indices into the writer's nodes
   std::size_t size = 0;               // of a stream: data's, or what fill writes
   StreamFiller fill = nullptr;
+  StreamWriter writer = nullptr;
 };
 }  // namespace detail
 
@@ -40,6 +64,9 @@ class CompoundFileWriter {
   // out, so that a large stream is never held beside the file as well. `fill` is called
   // once, from write, and must stay callable until then.
   void addStream(const std::vector<std::u16string>& path, std::size_t size, StreamFiller fill);
+  // A stream of `size` bytes that `writer` puts into the file front to back as write reaches
+  // it; the file is never held whole in memory when written to a sink.
+  void addStream(const std::vector<std::u16string>& path, std::size_t size, StreamWriter writer);
   void addStorage(const std::vector<std::u16string>& path);
   void setRootClsid(const Clsid& clsid) { rootClsid_ = clsid; }
 
@@ -49,12 +76,14 @@ class CompoundFileWriter {
 
   // The whole file. Streams under 4096 bytes go to the mini stream, as every writer does.
   std::vector<std::byte> write() const;
+  // The same bytes, handed to `sink` front to back in pieces of a bounded size.
+  void write(const ByteSink& sink) const;
 
  private:
   using Node = detail::WriterNode;
   std::size_t findOrAdd(std::size_t parent, const std::u16string& name, bool isStorage);
 
-  std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}, 0, nullptr}};
+  std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}, 0, nullptr, nullptr}};
   Clsid rootClsid_{};
 };
 

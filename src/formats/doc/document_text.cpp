@@ -3,6 +3,9 @@
 #include "formats/doc/document_text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -23,17 +26,51 @@ bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Where the characters go as the text is walked: nowhere when it is only laid out, or
 // into the file's bytes.
+// The characters on their way into a stream, gathered a few thousand at a time.
+class TextStream {
+ public:
+  TextStream(cfb::StreamOutput& out, std::size_t size) : out_(out), size_(size) {}
+  void put(std::size_t at, char16_t c) {
+    if (2 * at + 2 > size_ || at < next_) return;
+    if (at > next_) {  // never so in one walk; zeros, as an unwritten span holds
+      flush();
+      out_.padTo(out_.position() + 2 * (at - next_));
+      next_ = at;
+    }
+    putLittleEndian(buffer_.data() + 2 * count_, std::uint16_t{c});
+    ++next_;
+    if (++count_ == kCharacters) flush();
+  }
+  void flush() {
+    out_.put(std::span<const std::byte>(buffer_.data(), 2 * count_));
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kCharacters = 16384;
+  cfb::StreamOutput& out_;
+  std::size_t size_;
+  std::size_t next_ = 0;
+  std::size_t count_ = 0;
+  std::array<std::byte, 2 * kCharacters> buffer_{};
+};
+
 class TextSink {
  public:
   TextSink() = default;
   explicit TextSink(std::span<std::byte> into) : into_(into) {}
+  explicit TextSink(TextStream& stream) : stream_(&stream) {}
   void put(std::size_t at, char16_t c) {
-    if (2 * at + 2 <= into_.size()) putLittleEndian(into_.data() + 2 * at, std::uint16_t{c});
+    if (stream_)
+      stream_->put(at, c);
+    else if (2 * at + 2 <= into_.size())
+      putLittleEndian(into_.data() + 2 * at, std::uint16_t{c});
   }
-  bool writes() const { return !into_.empty(); }
+  bool writes() const { return !into_.empty() || stream_; }
 
  private:
   std::span<std::byte> into_;
+  TextStream* stream_ = nullptr;
 };
 
 // The one walk of the model both layOutText and writeMainText make, so that the text they
@@ -220,6 +257,15 @@ DocumentText layOutText(const Document& document) {
 void writeMainText(const Document& document, std::span<std::byte> into) {
   TextBuilder builder{TextSink(into)};
   walk(document, builder);
+}
+
+void writeMainText(const Document& document, std::size_t size, cfb::StreamOutput& out) {
+  const std::size_t start = out.position();
+  TextStream stream(out, size);
+  TextBuilder builder{TextSink(stream)};
+  walk(document, builder);
+  stream.flush();
+  out.padTo(start + size);
 }
 
 DocumentText layOutText(const Document& document, const EachRun& each) {

@@ -53,6 +53,8 @@ DocumentText layOutText(const Document& document);
 // whatever follows (LibreOffice swallows the next character), and one unit for one keeps
 // every character position.
 void writeMainText(const Document& document, std::span<std::byte> into);
+// The same `size` bytes put into `out` as the walk goes, never held whole.
+void writeMainText(const Document& document, std::size_t size, cfb::StreamOutput& out);
 
 // layOutText, the paragraphs' runs given to `each` one at a time rather than kept (the
 // result's paragraphs stay empty): for a writer that would rather walk the model again

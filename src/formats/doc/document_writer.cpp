@@ -85,15 +85,15 @@ Error tooLarge(std::size_t largestFile) {
               std::to_string(amount) + " " + unit + ")");
 }
 
-Result<std::vector<std::byte>> writeDocument(const Document& document, const DocumentInfo& info,
-                                             std::size_t largestFile) {
+Result<cfb::CompoundFileWriter> layOutDocument(const Document& document, const DocumentInfo& info,
+                                               std::size_t largestFile) {
   const std::size_t limit = std::min(largestFile, kLargestFile);
   // The paragraphs' runs, one for each of a large document's many paragraphs, are never
   // kept: the pages are planned, and later written, from walks of the model that give them
   // anew.
   std::uint32_t paragraphCount = 0;
   DocumentText text = layOutText(document, [&](const ParagraphRun&) { ++paragraphCount; });
-  const std::vector<std::uint32_t> rowEnds = std::move(text.rowEnds);
+  std::vector<std::uint32_t> rowEnds = std::move(text.rowEnds);
   const RunSource paragraphRuns = [&document, &rowEnds](const EachRun& each) {
     forEachParagraphRun(document, rowEnds, each);
   };
@@ -112,14 +112,14 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   runs.reserve(text.characters.size());
   for (const CharacterRun& r : text.characters)
     runs.push_back({r.endCp, r.script == Script::EastAsian ? 1u : 0u});
-  const PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
+  PropertyPages chpx = characterPages(kTextStart, runs, characterProperties());
   const auto chpxFirstPage = static_cast<std::uint32_t>(textPagesEnd / kPageSize);
   std::vector<PropertyRun>().swap(runs);
 
   // The paragraph pages, the most of WordDocument after the text, are only planned here and
   // written into the file.
   ByteWriter data;
-  const std::vector<std::vector<std::uint8_t>> paragraphProperties =
+  std::vector<std::vector<std::uint8_t>> paragraphProperties =
       movingLargeProperties(text.paragraphProperties, data);
   text = DocumentText{};
   const PropertyPages papx =
@@ -127,8 +127,9 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   const std::size_t papxAt = textPagesEnd + chpx.bytes.size();
   const auto papxFirstPage = static_cast<std::uint32_t>(papxAt / kPageSize);
 
-  const std::size_t sepxAt = papxAt + papx.byteCount();
-  const std::vector<std::uint8_t> sepx = sectionProperties();
+  const std::size_t papxSize = papx.byteCount();
+  const std::size_t sepxAt = papxAt + papxSize;
+  std::vector<std::uint8_t> sepx = sectionProperties();
   const std::size_t wordEnd = sepxAt + 2 + sepx.size();
   const std::size_t wordSize = std::max(wordEnd, kMinimumStreamSize);
 
@@ -171,7 +172,7 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   place(fib::kSttbfAssoc, [&] { table.append(associatedStrings(info.author)); });
   if (table.size() < kMinimumStreamSize) table.zeros(kMinimumStreamSize - table.size());
 
-  const std::vector<std::byte> fibBytes = fileInformationBlock(fib);
+  std::vector<std::byte> fibBytes = fileInformationBlock(fib);
 
   // The streams, and what the compound file adds to them: a 4-byte FAT entry for every
   // 512-byte sector (1/128), its DIFAT, the directory, the padding of each stream.
@@ -182,21 +183,41 @@ Result<std::vector<std::byte>> writeDocument(const Document& document, const Doc
   // The class id of a Word document.
   file.setRootClsid({0x06, 0x09, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00,
                      0x00, 0x00, 0x46});
-  file.addStream({u"WordDocument"}, wordSize, [&](std::span<std::byte> word) {
-    std::copy(fibBytes.begin(), fibBytes.end(), word.begin());
-    writeMainText(document, word.subspan(kTextStart, textEnd - kTextStart));
-    std::copy(chpx.bytes.begin(), chpx.bytes.end(), word.begin() + textPagesEnd);
-    writeParagraphPages(kTextStart, paragraphRuns, paragraphProperties,
-                        word.subspan(papxAt, papx.byteCount()));
-    putLittleEndian(word.data() + sepxAt, static_cast<std::uint16_t>(sepx.size()));
-    std::memcpy(word.data() + sepxAt + 2, sepx.data(), sepx.size());
-  });
+  // Written front to back as the file is, from the model: the text and the paragraph pages
+  // are never held whole, neither here nor in the file's bytes.
+  auto writeWord = [&document, fibBytes = std::move(fibBytes), textEnd, textPagesEnd,
+                    characterPageBytes = std::move(chpx.bytes), rowEnds = std::move(rowEnds),
+                    paragraphProperties = std::move(paragraphProperties), papxSize, sepxAt,
+                    sepx = std::move(sepx)](cfb::StreamOutput& word) {
+    word.put(fibBytes);
+    word.padTo(kTextStart);
+    writeMainText(document, textEnd - kTextStart, word);
+    word.padTo(textPagesEnd);
+    word.put(characterPageBytes);
+    const RunSource runs = [&document, &rowEnds](const EachRun& each) {
+      forEachParagraphRun(document, rowEnds, each);
+    };
+    writeParagraphPages(kTextStart, runs, paragraphProperties, papxSize, word);
+    word.padTo(sepxAt);
+    std::byte sepxSize[2];
+    putLittleEndian(sepxSize, static_cast<std::uint16_t>(sepx.size()));
+    word.put(sepxSize);
+    word.put(std::as_bytes(std::span<const std::uint8_t>(sepx)));
+  };
+  file.addStream({u"WordDocument"}, wordSize, cfb::StreamWriter(std::move(writeWord)));
   file.addStream({u"1Table"}, table.take());
   if (data.size() > 0) file.addStream({u"Data"}, data.take());
   file.addStream({u"\005SummaryInformation"}, summaryInformation(info));
   file.addStream({u"\005DocumentSummaryInformation"}, documentSummaryInformation());
   file.addStream({u"\001CompObj"}, objectClassStream());
-  return file.write();
+  return file;
+}
+
+Result<std::vector<std::byte>> writeDocument(const Document& document, const DocumentInfo& info,
+                                             std::size_t largestFile) {
+  auto file = layOutDocument(document, info, largestFile);
+  if (!file) return file.error();
+  return file->write();
 }
 
 }  // namespace plexidune::formats::doc

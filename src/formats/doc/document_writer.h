@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/cfb/compound_file_writer.h"
 #include "formats/common/result.h"
 #include "formats/doc/document.h"
 
@@ -23,8 +24,15 @@ struct DocumentInfo {  // goes into the document properties (SummaryInformation)
 // 2 GB; every position in it is a 32-bit number.
 inline constexpr std::size_t kLargestFile = std::size_t{1} << 31;
 
-// The bytes of a complete .doc file (a compound file), or why the document cannot be one:
-// its text and properties would not fit in `largestFile` bytes.
+// A complete .doc file (a compound file) laid out and ready to be written, or why the
+// document cannot be one: its text and properties would not fit in `largestFile` bytes.
+// Its write(sink) walks `document` (which must outlive it and stay unchanged) as the bytes
+// go, so that a large document's file is never held whole in memory.
+Result<cfb::CompoundFileWriter> layOutDocument(const Document& document,
+                                               const DocumentInfo& info = {},
+                                               std::size_t largestFile = kLargestFile);
+
+// The bytes of that file, whole.
 Result<std::vector<std::byte>> writeDocument(const Document& document,
                                              const DocumentInfo& info = {},
                                              std::size_t largestFile = kLargestFile);

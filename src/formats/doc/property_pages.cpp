@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "formats/common/byte_writer.h"
@@ -42,15 +43,18 @@ std::vector<std::uint8_t> encodeParagraph(const std::vector<std::uint8_t>& grppr
   return out;
 }
 
-// Where the pages' bytes go: into the result's bytes, into a span the caller holds, or
-// nowhere (a plan: each page is made in a scratch page and let go).
-enum class PageBytes { Kept, Written, Dropped };
+// Where the pages' bytes go: into the result's bytes, into a span the caller holds, out
+// page by page as each is done, or nowhere (a plan: each page is made in a scratch page and
+// let go).
+enum class PageBytes { Kept, Written, Streamed, Dropped };
+using PageOut = std::function<void(std::span<const std::byte> page)>;
 
 class PageBuilder {
  public:
   PageBuilder(PageKind kind, std::uint32_t firstFc, PropertyPages& out,
-              PageBytes where = PageBytes::Kept, std::span<std::byte> into = {})
-      : kind_(kind), out_(out), where_(where), into_(into) {
+              PageBytes where = PageBytes::Kept, std::span<std::byte> into = {},
+              const PageOut* pageOut = nullptr)
+      : kind_(kind), out_(out), where_(where), into_(into), pageOut_(pageOut) {
     start(firstFc);
   }
 
@@ -116,12 +120,15 @@ class PageBuilder {
       page_[4 * (runs + 1) + kind_.entrySize * i] = runOffsets_[i];  // PHE stays zero
     page_[kPageSize - 1] = static_cast<std::uint8_t>(runs);
     out_.pageFcs.push_back(fcs_.front());
+    if (where_ == PageBytes::Streamed && pageOut_)
+      (*pageOut_)(std::as_bytes(std::span<const std::uint8_t>(page_, kPageSize)));
   }
 
   PageKind kind_;
   PropertyPages& out_;
   PageBytes where_;
   std::span<std::byte> into_;
+  const PageOut* pageOut_;
   std::size_t started_ = 0;
   std::array<std::uint8_t, kPageSize> scratch_{};
   std::uint8_t* page_ = nullptr;
@@ -135,7 +142,8 @@ class PageBuilder {
 PropertyPages build(PageKind kind, std::uint32_t firstFc, const RunSource& runs,
                     std::size_t runCount, const std::vector<std::vector<std::uint8_t>>& properties,
                     std::vector<std::uint8_t> (*encode)(const std::vector<std::uint8_t>&),
-                    PageBytes where = PageBytes::Kept, std::span<std::byte> into = {}) {
+                    PageBytes where = PageBytes::Kept, std::span<std::byte> into = {},
+                    const PageOut* pageOut = nullptr) {
   std::vector<std::vector<std::uint8_t>> encoded;
   encoded.reserve(properties.size());
   for (const auto& p : properties) encoded.push_back(encode(p));
@@ -146,7 +154,7 @@ PropertyPages build(PageKind kind, std::uint32_t firstFc, const RunSource& runs,
   const std::size_t pages = runCount / kind.maxRuns + 1;
   if (where == PageBytes::Kept) out.bytes.reserve(pages * kPageSize);
   out.pageFcs.reserve(pages + 1);
-  PageBuilder builder(kind, firstFc, out, where, into);
+  PageBuilder builder(kind, firstFc, out, where, into, pageOut);
   runs([&](const PropertyRun& run) {
     if (run.property < encoded.size())
       builder.add(firstFc + 2 * run.endCp, run.property, encoded[run.property]);
@@ -183,6 +191,20 @@ void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
                          const std::vector<std::vector<std::uint8_t>>& properties,
                          std::span<std::byte> into) {
   build(kParagraphKind, firstFc, runs, 0, properties, encodeParagraph, PageBytes::Written, into);
+}
+
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
+                         const std::vector<std::vector<std::uint8_t>>& properties, std::size_t size,
+                         cfb::StreamOutput& out) {
+  // As many whole pages as the span of that size would hold, the rest left to the caller.
+  std::size_t written = 0;
+  const PageOut pageOut = [&](std::span<const std::byte> page) {
+    if (written + page.size() > size) return;
+    out.put(page);
+    written += page.size();
+  };
+  build(kParagraphKind, firstFc, runs, 0, properties, encodeParagraph, PageBytes::Streamed, {},
+        &pageOut);
 }
 
 }  // namespace plexidune::formats::doc

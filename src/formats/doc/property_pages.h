@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "formats/cfb/compound_file_writer.h"
+
 namespace plexidune::formats::doc {
 
 struct PropertyPages {
@@ -48,5 +50,9 @@ PropertyPages paragraphPagePlan(std::uint32_t firstFc, const RunSource& runs, st
 void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
                          const std::vector<std::vector<std::uint8_t>>& properties,
                          std::span<std::byte> into);
+// The same pages put into `out` one by one as each is done, no more than `size` bytes of them.
+void writeParagraphPages(std::uint32_t firstFc, const RunSource& runs,
+                         const std::vector<std::vector<std::uint8_t>>& properties, std::size_t size,
+                         cfb::StreamOutput& out);
 
 }  // namespace plexidune::formats::doc

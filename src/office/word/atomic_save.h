@@ -70,4 +70,13 @@ std::optional<SaveFailure> saveAtomically(const std::filesystem::path& target,
                                           std::span<const std::byte> bytes,
                                           const SaveWaits& waits = {});
 
+// A file's bytes as they are made, handed to `put` front to back, so that a large file is
+// written without ever being held whole.
+using FileContents =
+    std::function<void(const std::function<void(std::span<const std::byte>)>& put)>;
+// The same save, of the bytes `contents` makes.
+std::optional<SaveFailure> saveAtomically(const std::filesystem::path& target,
+                                          const FileContents& contents,
+                                          const SaveWaits& waits = {});
+
 }  // namespace plexidune::word

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <new>
 #include <random>
 #include <set>
 #include <system_error>
@@ -282,6 +283,26 @@ bool writeAll(int fd, std::span<const std::byte> bytes) {
   return true;
 }
 
+// Writes what `contents` makes; false, with errno set, when any of it could not be written
+// (or the memory to make it ran out).
+bool writeAll(int fd, const FileContents& contents) {
+  bool written = true;
+  int error = 0;
+  try {
+    contents([&](std::span<const std::byte> bytes) {
+      if (written && !writeAll(fd, bytes)) {
+        written = false;
+        error = errno;
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    written = false;
+    error = ENOMEM;
+  }
+  errno = error;
+  return written;
+}
+
 // Whether an unnamed file can be given a name here: through its entry in /proc, which any
 // user may link (the other way, linkat's AT_EMPTY_PATH, needs a privilege).
 bool unnamedFilesCanBeNamed() {
@@ -295,9 +316,9 @@ std::string linkablePath(int fd) { return "/proc/self/fd/" + std::to_string(fd);
 // over; a host that declines leaves it to be finished here.
 std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
                                        const std::optional<struct stat>& earlier,
-                                       std::span<const std::byte> bytes, const SaveWaits& waits) {
+                                       const FileContents& contents, const SaveWaits& waits) {
   if (earlier) takeOverPermissions(fd, *earlier);
-  if (!writeAll(fd, bytes)) {
+  if (!writeAll(fd, contents)) {
     const int error = errno;
     ::close(fd);
     return failure(error, "writing", target.parent_path());
@@ -318,6 +339,12 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
                                           std::span<const std::byte> bytes,
+                                          const SaveWaits& waits) {
+  return saveAtomically(
+      target, [bytes](const auto& put) { put(bytes); }, waits);
+}
+
+std::optional<SaveFailure> saveAtomically(const fs::path& target, const FileContents& contents,
                                           const SaveWaits& waits) {
   struct stat info {};
   if (target.empty() || !target.has_filename()) {
@@ -355,7 +382,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
 
   if (waits.finishLater && unnamedFilesCanBeNamed()) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) return saveUnnamed(fd, target, earlier, bytes, waits);
+    if (fd >= 0) return saveUnnamed(fd, target, earlier, contents, waits);
     // A system or a disk that makes no unnamed files: a named temporary, then.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)
       return failure(errno, "creating the file", folder);
@@ -389,7 +416,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
     return removedBySignal ? interrupted : failure(error, what, folder);
   };
   if (earlier) takeOverPermissions(fd, *earlier);
-  if (!writeAll(fd, bytes)) return abandon(errno, "writing");
+  if (!writeAll(fd, contents)) return abandon(errno, "writing");
   if (waits.finishLater) {
     // The bytes reach the disk with those of other saves, in the host's time. The file goes
     // with the save, and its lock with it.

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 
@@ -152,10 +153,36 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
   return true;
 }
 
+// Writes what `contents` makes; false, with the error set, when any of it could not be written.
+bool writeAll(HANDLE file, const FileContents& contents) {
+  bool written = true;
+  DWORD error = 0;
+  try {
+    contents([&](std::span<const std::byte> bytes) {
+      if (written && !writeAll(file, bytes)) {
+        written = false;
+        error = GetLastError();
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    written = false;
+    error = ERROR_NOT_ENOUGH_MEMORY;
+  }
+  SetLastError(error);
+  return written;
+}
+
 }  // namespace
 
 std::optional<SaveFailure> saveAtomically(const fs::path& target,
-                                          std::span<const std::byte> bytes, const SaveWaits&) {
+                                          std::span<const std::byte> bytes,
+                                          const SaveWaits& waits) {
+  return saveAtomically(
+      target, [bytes](const auto& put) { put(bytes); }, waits);
+}
+
+std::optional<SaveFailure> saveAtomically(const fs::path& target, const FileContents& contents,
+                                          const SaveWaits&) {
   if (target.empty() || !target.has_filename()) {
     DWORD attributes =
         target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
@@ -202,7 +229,7 @@ std::optional<SaveFailure> saveAtomically(const fs::path& target,
   // Until it is whole the temporary goes with its handle, however the program ends (Ctrl+C,
   // Ctrl+Break, a closed console, a kill): the system deletes it when the handle closes.
   const bool goesWithHandle = setDeleteOnClose(file, true);
-  if (!writeAll(file, bytes)) return abandon(GetLastError(), "writing");
+  if (!writeAll(file, contents)) return abandon(GetLastError(), "writing");
   if (!FlushFileBuffers(file)) return abandon(GetLastError(), "flushing to disk");
   // The replaced document's own marks (hidden, system, archive, not indexed) carried over,
   // whatever the rename does with them.

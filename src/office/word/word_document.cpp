@@ -183,14 +183,27 @@ void Document::saveAs(std::u16string_view fileName, const SaveRequest& request) 
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
   info.createdFiletime = filetimeNow();
-  auto bytes = savedBytes(model_, info, request);
-  if (!bytes)
-    throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
-                     bytes.error().message);
-
   const auto application = application_.lock();
-  if (auto failure =
-          saveAtomically(target, *bytes, application ? application->saveWaits() : SaveWaits{}))
+  const SaveWaits waits = application ? application->saveWaits() : SaveWaits{};
+  std::optional<SaveFailure> failure;
+  if (request.format == wdFormatDocument) {
+    // Laid out first, so that a document too large to save is refused before any file is
+    // made; its bytes then go to the file as they are made, never held whole beside the
+    // document.
+    auto file = formats::doc::layOutDocument(model_, info);
+    if (!file)
+      throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
+                       file.error().message);
+    const FileContents contents = [&file](const auto& put) { file->write(put); };
+    failure = saveAtomically(target, contents, waits);
+  } else {
+    auto bytes = savedBytes(model_, info, request);
+    if (!bytes)
+      throw cannotSave(WordError::CommandFailed, pathBytes(automation::fromPath(target)),
+                       bytes.error().message);
+    failure = saveAtomically(target, *bytes, waits);
+  }
+  if (failure)
     throw cannotSave(errorFor(failure->kind), pathBytes(automation::fromPath(target)),
                      failure->reason);
   fullName_ = automation::fromPath(target);

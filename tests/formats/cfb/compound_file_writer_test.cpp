@@ -295,5 +295,46 @@ TEST(CompoundFileWriter, FilledStreamsWriteTheSameFileAsGivenOnes) {
   }
 }
 
+// A stream written front to back must give the same file too, whether its writer stops
+// short (zeros) or runs past its end (dropped), and a file handed to a sink piece by piece
+// adds up to the whole file.
+TEST(CompoundFileWriter, StreamsWrittenInOrderGiveTheSameFileInBoundedPieces) {
+  for (const FileCase& file : kFiles) {
+    CompoundFileWriter written;
+    std::uint32_t seed = 1;
+    for (const StreamPlan& s : file.streams) {
+      written.addStream(
+          s.path, s.size, StreamWriter([size = s.size, seed](StreamOutput& out) {
+            const std::vector<std::byte> bytes = pattern(size, seed);
+            for (std::size_t at = 0; at < size; at += 100)
+              out.put(std::span(bytes).subspan(at, std::min<std::size_t>(100, size - at)));
+          }));
+      ++seed;
+    }
+    EXPECT_EQ(written.write(), build(file)) << file.name;
+  }
+  const std::size_t large = (std::size_t{3} << 20) + 77;  // past the sink's pieces
+  std::vector<std::byte> expected = pattern(large, 5);
+  expected.resize(large + 1000);  // the writer stops short: zeros
+  CompoundFileWriter given, written;
+  given.addStream({u"A"}, expected);
+  given.addStream({u"B"}, pattern(9000, 6));
+  written.addStream({u"A"}, large + 1000, StreamWriter([large](StreamOutput& out) {
+                      out.put(pattern(large, 5));
+                      EXPECT_EQ(out.position(), large);
+                    }));
+  written.addStream({u"B"}, 9000, StreamWriter([](StreamOutput& out) {
+                      out.padTo(0);
+                      out.put(pattern(9000, 6));
+                      out.put(pattern(10, 1));  // past the end: dropped
+                      EXPECT_EQ(out.position(), 9000u);
+                    }));
+  std::vector<std::byte> whole;
+  written.write([&](std::span<const std::byte> piece) {
+    whole.insert(whole.end(), piece.begin(), piece.end());
+  });
+  EXPECT_EQ(whole, given.write());
+}
+
 }  // namespace
 }  // namespace plexidune::formats::cfb
