@@ -9,7 +9,9 @@
 # Document streams, for the edit chain and its recovery), convert_fuzz (the whole
 # conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
 # walk) or table_form_fuzz (the clipboard's private table form, seeded with
-# fuzz/table-form-seeds/ instead of the corpus). Built with AddressSanitizer and the undefined-behaviour
+# fuzz/table-form-seeds/ instead of the corpus), pptx_reader_fuzz (whole PowerPoint 2007+
+# packages, seeded with the corpus's pptx/ folder beside ppt/) or pptx_xml_fuzz (one XML part
+# of a slide, seeded with the slide, layout, master and notes parts of those packages). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -38,6 +40,8 @@ cmake --build "$build" -j4 --target "$target" ppt_edit_chain_seeds
 corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
 max_len=4000000
 [ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
+[ "$target" = pptx_reader_fuzz ] && corpus="$(dirname "$corpus")/pptx"
+[ "$target" = pptx_xml_fuzz ] && corpus="$(dirname "$corpus")/pptx" max_len=262144
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""
@@ -46,6 +50,15 @@ if [ -d "$corpus" ]; then
     seeds="$build/edit-chain-seeds"
     mkdir -p "$seeds"
     "$build/fuzz/ppt_edit_chain_seeds" "$seeds" "$corpus"/*.ppt
+  elif [ "$target" = pptx_xml_fuzz ]; then
+    seeds="$build/pptx-xml-seeds"
+    mkdir -p "$seeds"
+    for deck in "$corpus"/*; do
+      name=$(basename "$deck")
+      for part in $(unzip -Z1 "$deck" 2>/dev/null | grep -E '^ppt/(slides|slideLayouts|slideMasters|notesSlides)/[^/]*\.xml$' | head -n 8); do
+        unzip -p "$deck" "$part" >"$seeds/$name-$(basename "$part")" 2>/dev/null || true
+      done
+    done
   else
     seeds="$corpus"
   fi

@@ -26,8 +26,12 @@ struct Batch {
   std::string fatal;  // not empty: the batch cannot start (an unreadable list)
 };
 
-// The file-system object's answer, as a drop uses it: the extension in upper case is PPT.
+// The file-system object's answer, as a drop uses it: the extension in upper case is PPT,
+// or one of the PowerPoint 2007 and later family's (PPTX, PPTM, PPSX, PPSM, POTX, POTM).
 bool isPresentationName(const std::string& path);
+// A file named directly is also taken by its content: a zip package whose main part is a
+// presentation, whatever its name.
+bool isPresentationPackage(const std::filesystem::path& path);
 
 // Reads the names of a list: NUL-separated when the text holds a NUL, else one a line.
 std::vector<std::string> splitNameList(const std::string& text);

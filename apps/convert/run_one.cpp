@@ -106,7 +106,7 @@ RunEnd runOne(const Job& job, const Options& options, const MessageSink& sink) {
   struct Reset {
     ~Reset() { currentSink = nullptr; }
   } reset;
-  if (!isPresentationName(job.name))
+  if (!isPresentationName(job.name) && !isPresentationPackage(job.presentation))
     return {false, failureMessage(job.name,
                                   "not a PowerPoint 97-2003 presentation (the name must end in "
                                   ".ppt)")};

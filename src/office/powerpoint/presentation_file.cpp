@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/ppt/presentation_reader.h"
+#include "formats/pptx/presentation_reader.h"
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/text.h"
@@ -18,6 +19,11 @@ namespace ppt = formats::ppt;
 using automation::utf16;
 
 namespace {
+
+// The package reader's refusals say everything in their own words.
+std::u16string reasonForPackageRefusal(const formats::Error& error) {
+  return utf16(error.message) + u".";
+}
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -47,6 +53,8 @@ std::u16string reasonForRefusal(const formats::Error& error) {
 // A PowerPoint 97-2003 file is a compound file of 512-byte sectors, which is never larger.
 constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
 constexpr std::size_t kHeaderSize = 512;
+// A package is a zip archive whose entries the reader inflates in memory.
+constexpr std::uint64_t kLargestPackage = std::uint64_t{4} << 30;
 
 std::u16string tooLarge(std::uint64_t size) {
   const std::string gigabytes =
@@ -56,14 +64,34 @@ std::u16string tooLarge(std::uint64_t size) {
          u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
 }
 
+// A PowerPoint 2007 or later package: its whole zip archive is the reader's to look into
+// (the central directory sits at its end), mapped where the system can, else read.
+formats::Result<ppt::Presentation> readPackageFile(ReadOnlyFile& file,
+                                                   const std::u16string& fileName,
+                                                   const ppt::ReadOptions& options) {
+  const std::uint64_t size = file.size();
+  if (size > kLargestPackage)
+    throw couldNotOpen(fileName, u"the file is larger than any presentation package can be (" +
+                                     utf16(std::to_string(kLargestPackage >> 30)) + u" GB).");
+  const auto total = static_cast<std::size_t>(size);
+  if (const std::byte* mapped = file.map(total)) {
+    auto read = formats::pptx::readPresentation(formats::Bytes(mapped, total), options);
+    file.checkMappedReading();
+    return read;
+  }
+  std::vector<std::byte> bytes(total);
+  bytes.resize(file.readAt(bytes.data(), total, 0));
+  return formats::pptx::readPresentation(formats::Bytes(bytes.data(), bytes.size()), options);
+}
+
 // What kind of file it is and its header first; then, as the reader asks for them, only
 // the parts of the bytes its compound file's own structure can reach, never more than the
 // size the file had when it was opened.
 formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fileName,
-                                                        const ppt::ReadOptions& options) {
+                                                        const ppt::ReadOptions& options,
+                                                        bool& package) {
   ReadOnlyFile file(fileName);
   const std::uint64_t size = file.size();
-  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
 
   std::byte header[kHeaderSize];
   std::size_t got = file.readAt(header, kHeaderSize, 0);
@@ -72,6 +100,9 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
     throw couldNotOpen(
         fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
   got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
+  package = formats::pptx::looksLikeZip(formats::Bytes(header, got));
+  if (package) return readPackageFile(file, fileName, options);
+  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
   auto wanted = ppt::presentationSize(formats::Bytes(header, got));
   if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
   const auto total = static_cast<std::size_t>(std::min(size, *wanted));
@@ -111,8 +142,11 @@ std::u16string absolutePath(const std::u16string& fileName) {
 std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   try {
-    auto model = readPresentationFile(fileName, now());
-    if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
+    bool package = false;
+    auto model = readPresentationFile(fileName, now(), package);
+    if (!model)
+      throw couldNotOpen(fileName, package ? reasonForPackageRefusal(model.error())
+                                           : reasonForRefusal(model.error()));
     return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
   } catch (const std::bad_alloc&) {
     throw couldNotOpen(fileName, u"there is not enough memory to read the file.");
