@@ -86,6 +86,10 @@ Result<std::unique_ptr<Package>> Package::open(Bytes bytes, const PackageLimits&
   impl->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!impl->archive) {
     zip_source_free(source);
+    if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
+      zip_error_fini(&error);
+      return damaged("a part is stored twice in its zip archive");
+    }
     std::string why = libzipError(&error);
     zip_error_fini(&error);
     return damaged("its zip archive cannot be read (" + why + ")");
