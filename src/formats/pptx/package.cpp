@@ -169,6 +169,7 @@ Result<std::string> Package::read(std::string_view partName) {
     return damaged("the part " + name + " inflates to " + std::to_string(got) +
                    " bytes, fewer than the " + std::to_string(size) + " its zip entry declares");
   bytesRead_ += size;
+  partsRead_.push_back(name);
   return bytes;
 }
 

@@ -42,8 +42,9 @@ class Package {
   bool has(std::string_view partName) const;
   // The part's bytes, inflated; a refusal says which part and why.
   Result<std::string> read(std::string_view partName);
-  // How many inflated bytes the reads so far have produced.
+  // How many inflated bytes the reads so far have produced, and of which parts.
   std::uint64_t bytesRead() const { return bytesRead_; }
+  const std::vector<std::string>& partsRead() const { return partsRead_; }
 
  private:
   struct Impl;
@@ -52,6 +53,7 @@ class Package {
   PackageLimits limits_;
   std::uint64_t totalCap_ = 0;
   std::uint64_t bytesRead_ = 0;
+  std::vector<std::string> partsRead_;
   std::unordered_map<std::string, std::uint64_t> entries_;  // folded name -> zip index
 };
 

@@ -375,7 +375,10 @@ Result<ppt::Presentation> readPresentation(Bytes bytes, const ppt::ReadOptions& 
   if (!package) return package.error();
   Reader reader(**package, options, bytes.size());
   auto presentation = reader.read();
-  if (statistics) statistics->bytesInflated = (*package)->bytesRead();
+  if (statistics) {
+    statistics->bytesInflated = (*package)->bytesRead();
+    statistics->partsRead = (*package)->partsRead();
+  }
   return presentation;
 }
 

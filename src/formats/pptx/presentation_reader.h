@@ -2,6 +2,9 @@
 // into the presentation model the 97-2003 reader fills, or says plainly why it will not.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "formats/common/byte_cursor.h"
 #include "formats/common/result.h"
 #include "formats/ppt/presentation.h"
@@ -18,6 +21,7 @@ enum class Refusal : int {  // stored in Error::code
 
 struct ReadStatistics {
   std::uint64_t bytesInflated = 0;  // of the parts read, pictures and media never among them
+  std::vector<std::string> partsRead = {};
 };
 
 // The bytes of a whole package, held by the caller for the call (a mapping of a file, or a
