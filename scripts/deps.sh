@@ -6,8 +6,9 @@
 #                           against
 set -euo pipefail
 
-build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev)
-windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
+build=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl-dev libzip-dev
+       libpugixml-dev zlib1g-dev)
+windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(libreoffice-writer-nogui catdoc wv libapache-poi-java default-jre-headless
       fonts-noto-cjk xvfb xauth openbox xdotool parallel)
