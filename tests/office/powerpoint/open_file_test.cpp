@@ -165,9 +165,8 @@ TEST_F(PowerPointTest, FilesThatCannotBeOpenedAreNamedWithTheReason) {
   } cases[] = {
       {missing, u"the file does not exist."},
       {folder, u"it is a folder, not a file."},
-      {zip,
-       u"the file is not a PowerPoint 97-2003 presentation but a zip package, such as a PowerPoint "
-       u"2007 or later presentation (.pptx) renamed to .ppt."},
+      // A zip file is read as a PowerPoint 2007 or later package, whatever its name.
+      {zip, u"the file is damaged: its zip archive cannot be read (not a zip archive)."},
       {text, u"the file is not a PowerPoint 97-2003 presentation."},
       {empty, u"the file is not a PowerPoint 97-2003 presentation."},
   };
