@@ -11,7 +11,9 @@
 # walk) or table_form_fuzz (the clipboard's private table form, seeded with
 # fuzz/table-form-seeds/ instead of the corpus), pptx_reader_fuzz (whole PowerPoint 2007+
 # packages, seeded with the corpus's pptx/ folder beside ppt/) or pptx_xml_fuzz (one XML part
-# of a slide, seeded with the slide, layout, master and notes parts of those packages). Built with AddressSanitizer and the undefined-behaviour
+# of a slide, seeded with the slide, layout, master and notes parts of those packages) or
+# pptx_parts_fuzz (a package's XML parts, made into a sound archive for each input; seeded
+# with those packages cut into their parts). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -42,6 +44,7 @@ max_len=4000000
 [ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
 [ "$target" = pptx_reader_fuzz ] && corpus="$(dirname "$corpus")/pptx"
 [ "$target" = pptx_xml_fuzz ] && corpus="$(dirname "$corpus")/pptx" max_len=262144
+[ "$target" = pptx_parts_fuzz ] && corpus="$(dirname "$corpus")/pptx" max_len=1000000
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""
@@ -50,6 +53,21 @@ if [ -d "$corpus" ]; then
     seeds="$build/edit-chain-seeds"
     mkdir -p "$seeds"
     "$build/fuzz/ppt_edit_chain_seeds" "$seeds" "$corpus"/*.ppt
+  elif [ "$target" = pptx_parts_fuzz ]; then
+    seeds="$build/pptx-parts-seeds"
+    mkdir -p "$seeds"
+    python3 - "$corpus" "$seeds" <<'PARTS'
+import glob, os, sys, zipfile
+for deck in glob.glob(os.path.join(sys.argv[1], "*")):
+    try:
+        with zipfile.ZipFile(deck) as z:
+            parts = [n for n in z.namelist() if n.endswith((".xml", ".rels")) and "media" not in n]
+            seed = b"".join(n.encode() + b"\0" + z.read(n).replace(b"\0", b"") + b"\0" for n in parts)
+    except Exception:
+        continue
+    with open(os.path.join(sys.argv[2], os.path.basename(deck)), "wb") as f:
+        f.write(seed)
+PARTS
   elif [ "$target" = pptx_xml_fuzz ]; then
     seeds="$build/pptx-xml-seeds"
     mkdir -p "$seeds"
