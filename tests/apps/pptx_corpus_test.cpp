@@ -87,18 +87,21 @@ TEST_F(ConverterTest, ThePptxCorpusReadsAsLibreOfficeReadsIt) {
     SCOPED_TRACE(name);
     std::ifstream in(reference / (name + ".txt"));
     ASSERT_TRUE(in) << "no reference text for " << name;
-    std::vector<std::string> slides, masters;
+    std::vector<std::string> slides, footers, masters;
     std::vector<std::string>* section = nullptr;
     bool refused = false;
     for (std::string line; std::getline(in, line);) {
-      if (line == "# refused")
+      if (line == "# refused") {
         refused = true;
-      else if (line == "# slides")
+      } else if (line == "# slides") {
         section = &slides;
-      else if (line == "# masters")
+      } else if (line == "# footers") {
+        section = &footers;
+      } else if (line == "# masters") {
         section = &masters;
-      else if (section && !line.empty())
+      } else if (section && !line.empty()) {
         section->push_back(line);
+      }
     }
     const fs::path document = decks / (name + ".Plexidune.doc");
     if (refused) {
@@ -115,7 +118,9 @@ TEST_F(ConverterTest, ThePptxCorpusReadsAsLibreOfficeReadsIt) {
     if (read.rfind("\xEF\xBB\xBF", 0) == 0) read.erase(0, 3);
     const std::vector<std::string> ours = linesOf(read);
     const std::set<std::string> oursSet(ours.begin(), ours.end());
-    std::set<std::string> theirs(slides.begin(), slides.end());
+    const std::set<std::string> slideSet(slides.begin(), slides.end());
+    std::set<std::string> theirs = slideSet;
+    theirs.insert(footers.begin(), footers.end());
     std::vector<std::string> missing, extra;
     for (const auto& line : theirs)
       if (!oursSet.contains(line)) missing.push_back(line);
@@ -129,7 +134,17 @@ TEST_F(ConverterTest, ThePptxCorpusReadsAsLibreOfficeReadsIt) {
                                    << "first: " << missing.front();
     else
       EXPECT_FALSE(missing.empty()) << "the known difference (" << known->second << ") is gone";
-    if (missing.empty() && extra.empty()) ++equal;
+    // Paragraph for paragraph: the lines both read come in the same order (the master's,
+    // which the converter writes before each slide's own, left aside).
+    std::vector<std::string> oursInOrder, theirsInOrder;
+    for (const auto& line : ours)
+      if (slideSet.contains(line)) oursInOrder.push_back(line);
+    for (const auto& line : slides)
+      if (oursSet.contains(line)) theirsInOrder.push_back(line);
+    if (known == kKnownDifferences.end()) {
+      EXPECT_EQ(oursInOrder, theirsInOrder);
+    }
+    if (missing.empty() && extra.empty() && oursInOrder == theirsInOrder) ++equal;
   }
   EXPECT_EQ(both, 55);
   RecordProperty("decks_read_by_both", both);

@@ -4,7 +4,8 @@ converter's corpus test (tests/data/pptx-reference/DECK.txt, one file per deck).
 
 Has LibreOffice Impress convert every deck to OpenDocument and keeps, of each, the lines of
 text it found: first those of its slides, notes pages and comments (a heading "# slides"),
-then those of its master pages' shapes that are no placeholders ("# masters"). A line is a
+then the footers and dates its slides show, which LibreOffice keeps apart ("# footers"), then
+those of its master pages' shapes that are no placeholders ("# masters"). A line is a
 paragraph or the part of one between line breaks or tabs, its white space collapsed; a deck
 LibreOffice cannot open gets "# refused".
   tests/tools/pptx_reference.py [CORPUS] [OUT]   (needs soffice)"""
@@ -94,14 +95,15 @@ def main():
                     content = ET.fromstring(z.read("content.xml"))
                     styles = ET.fromstring(z.read("styles.xml"))
                 text.append("# slides")
+                for page in content.iter("{%s}page" % NS["draw"]):
+                    text += lines_of(page)
                 # The footers and dates the slides show, which LibreOffice keeps apart.
+                text.append("# footers")
                 for tag in ("footer-decl", "date-time-decl", "header-decl"):
                     for decl in content.iter("{%s}%s" % (NS["presentation"], tag)):
                         line = " ".join((decl.text or "").split())
                         if line:
                             text.append(line)
-                for page in content.iter("{%s}page" % NS["draw"]):
-                    text += lines_of(page)
                 text.append("# masters")
                 for master in styles.iter("{%s}master-page" % NS["style"]):
                     for child in master:
