@@ -37,8 +37,8 @@ mkdir -p "$sources"
   done
   for dsc in *.dsc; do
     name=${dsc%%_*}
-    ls -d "$name"-*/ >/dev/null 2>&1 || dpkg-source -x --skip-patches "$dsc" >/dev/null 2>&1 ||
-      dpkg-source -x "$dsc" >/dev/null
+    # Unpacked with Debian's own patches applied, as Debian builds them.
+    ls -d "$name"-*/ >/dev/null 2>&1 || dpkg-source -x "$dsc" >/dev/null
   done
 )
 source_of() { ls -d "$sources/$1"-*/ | head -n 1; }
@@ -52,14 +52,14 @@ configure() {  # configure NAME SOURCE [CMAKE OPTIONS...]
 }
 build() {  # build NAME SOURCE [CMAKE OPTIONS...]
   configure "$@"
-  cmake --build "$prefix/build/$1" -j "$(nproc)" >/dev/null
+  cmake --build "$prefix/build/$1" -j 4 >/dev/null
   cmake --install "$prefix/build/$1" >/dev/null
 }
 
 # Only zlib's static library: Debian's zlib sources hold no resources for its DLL.
 zlib=$(source_of zlib)
 configure zlib "$zlib"
-cmake --build "$prefix/build/zlib" -j "$(nproc)" --target zlibstatic >/dev/null
+cmake --build "$prefix/build/zlib" -j 4 --target zlibstatic >/dev/null
 mkdir -p "$prefix/include" "$prefix/lib"
 cp "$zlib/zlib.h" "$prefix/build/zlib/zconf.h" "$prefix/include/"
 cp "$prefix/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
