@@ -99,6 +99,11 @@ TEST(PptxPackage, ZipBombsAreRefusedBeforeTheyInflate) {
   EXPECT_NE(refusalOf(dense, scaled).find("zip bomb"), std::string::npos)
       << refusalOf(dense, scaled);
 
+  // With the limits every reading has: 4 MB of spaces, deflated a thousandfold.
+  const std::string spaces(4u << 20, ' ');
+  const auto real = zipOf(withPart(oneSlide().entries(), "ppt/slides/slide1.xml", spaces));
+  EXPECT_NE(refusalOf(real).find("zip bomb"), std::string::npos) << refusalOf(real);
+
   // Parts each under every limit, together over the total a package of its size may read.
   pptx::PackageLimits small;
   small.totalAllowance = 1024;
