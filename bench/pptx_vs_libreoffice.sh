@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Races the converter on the PowerPoint 2007+ corpus (one job) against LibreOffice's headless
-# conversion of the same decks to .doc in one invocation (the route users take today; the
-# target is 50 times faster), on an ordinary disk; then has bench_pptx_memory read a
+# conversion of the same decks in one invocation (the route users take today; the target is
+# 50 times faster), on an ordinary disk. LibreOffice has no filter from a presentation to a
+# word-processor document ("no export filter" for doc), so its route is two conversions; the
+# race times the first alone, to OpenDocument and to PDF, each of all the decks in one
+# invocation, and counts what it wrote; then has bench_pptx_memory read a
 # generated deck of 10,000 slides (peak memory under 3 times the parts read plus 20 MB) and
 # times the converter on generated decks of 1,000 and 10,000 slides (linear).
 # The reader against merely inflating the parts it reads is bench_pptx_reader's figure.
@@ -17,16 +20,19 @@ memory=$PWD/$build/bench/bench_pptx_memory
 work=$(mktemp -d "$PWD/$build/pptx-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "disk: $(stat -f -c %T "$work"); load: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
-mkdir "$work/decks" "$work/lo"
+mkdir "$work/decks"
 cp "$corpus"/* "$work/decks/"
 count=$(ls "$work/decks" | wc -l)
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); echo "$end - $start" | bc; }
 
 ours=$(seconds "$convert" -q -j1 -r "$work/decks")
-theirs=$(seconds soffice -env:UserInstallation=file://$work/profile --headless --convert-to doc \
-  --outdir "$work/lo" "$work"/decks/*)
-echo "corpus ($count decks): converter -j1 ${ours}s, LibreOffice ${theirs}s:" \
-  "$(echo "scale=1; $theirs / $ours" | bc)x (target 50x)"
+echo "corpus ($count decks): converter -j1 ${ours}s, $(ls "$work"/decks/*.doc | wc -l) documents"
+for format in odp pdf; do
+  theirs=$(seconds soffice -env:UserInstallation=file://$work/profile --headless \
+    --convert-to "$format" --outdir "$work/lo-$format" "$work"/decks/*.p??? )
+  echo "  LibreOffice to $format: ${theirs}s, $(ls "$work/lo-$format" | wc -l) files:" \
+    "$(echo "scale=1; $theirs / $ours" | bc)x (target 50x)"
+done
 
 for n in 1000 10000; do
   "$memory" --make "$n" "$work/gen$n.pptx"
