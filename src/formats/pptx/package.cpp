@@ -86,12 +86,16 @@ Result<std::unique_ptr<Package>> Package::open(Bytes bytes, const PackageLimits&
   impl->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!impl->archive) {
     zip_source_free(source);
-    if (zip_error_code_zip(&error) == ZIP_ER_EXISTS) {
-      zip_error_fini(&error);
-      return damaged("a part is stored twice in its zip archive");
-    }
+    const int code = zip_error_code_zip(&error);
     std::string why = libzipError(&error);
     zip_error_fini(&error);
+    if (code == ZIP_ER_EXISTS) return damaged("a part is stored twice in its zip archive");
+    if (code == ZIP_ER_NOZIP)
+      return damaged(
+          "its zip archive has no directory of its entries (it is cut short or "
+          "overwritten at its end)");
+    if (code == ZIP_ER_INCONS)
+      return damaged("its zip archive is inconsistent (its entries and its directory disagree)");
     return damaged("its zip archive cannot be read (" + why + ")");
   }
   zip_error_fini(&error);
