@@ -11,9 +11,13 @@
 # conversion: open, run and save), all_text_fuzz (the same with the converter's --all-text
 # walk), table_form_fuzz (the clipboard's private table form, seeded with
 # fuzz/table-form-seeds/ instead of the corpus), writers_fuzz (document models made from any
-# bytes, saved as text, HTML, Markdown, .docx and .odt; unseeded) or encrypted_fuzz
+# bytes, saved as text, HTML, Markdown, .docx and .odt; unseeded), encrypted_fuzz
 # (password-protected decks and Office 2007+ packages, read with their passwords; seeded with
-# the encrypted ones). Built with AddressSanitizer and the undefined-behaviour
+# the encrypted ones), pptx_reader_fuzz (whole PowerPoint 2007+ packages, seeded with the
+# corpus's pptx/ folder beside ppt/), pptx_xml_fuzz (one XML part of a slide, seeded with the
+# slide, layout, master and notes parts of those packages) or pptx_parts_fuzz (a package's XML
+# parts, made into a sound archive for each input; seeded with those packages cut into their
+# parts). Built with AddressSanitizer and the undefined-behaviour
 # checks, signed overflow among them, and the unsigned-overflow check: a size or count from
 # the file that wraps around is a fault here too (wrap-around that is meant is listed in
 # fuzz/integer_ignorelist.txt).
@@ -43,6 +47,9 @@ corpus=$(sed -n 's/^PLEXIDUNE_CORPUS_DIR:PATH=//p' "$build/CMakeCache.txt")
 max_len=4000000
 [ "$target" = table_form_fuzz ] && corpus="$root/fuzz/table-form-seeds" max_len=65536
 [ "$target" = writers_fuzz ] && corpus="" max_len=65536
+[ "$target" = pptx_reader_fuzz ] && corpus="$(dirname "$corpus")/pptx"
+[ "$target" = pptx_xml_fuzz ] && corpus="$(dirname "$corpus")/pptx" max_len=262144
+[ "$target" = pptx_parts_fuzz ] && corpus="$(dirname "$corpus")/pptx" max_len=1000000
 
 mkdir -p "$work" "$build/findings/$target"
 seeds=""
@@ -60,6 +67,30 @@ if [ -d "$corpus" ]; then
     mkdir -p "$seeds"
     cp "$corpus"/Password_Protected-*.ppt "$corpus"/ppt_with_png_encrypted.ppt \
       "$root"/tests/data/pptx/*-hello.pptx "$seeds"/
+  elif [ "$target" = pptx_parts_fuzz ]; then
+    seeds="$build/pptx-parts-seeds"
+    mkdir -p "$seeds"
+    python3 - "$corpus" "$seeds" <<'PARTS'
+import glob, os, sys, zipfile
+for deck in glob.glob(os.path.join(sys.argv[1], "*")):
+    try:
+        with zipfile.ZipFile(deck) as z:
+            parts = [n for n in z.namelist() if n.endswith((".xml", ".rels")) and "media" not in n]
+            seed = b"".join(n.encode() + b"\0" + z.read(n).replace(b"\0", b"") + b"\0" for n in parts)
+    except Exception:
+        continue
+    with open(os.path.join(sys.argv[2], os.path.basename(deck)), "wb") as f:
+        f.write(seed)
+PARTS
+  elif [ "$target" = pptx_xml_fuzz ]; then
+    seeds="$build/pptx-xml-seeds"
+    mkdir -p "$seeds"
+    for deck in "$corpus"/*; do
+      name=$(basename "$deck")
+      for part in $(unzip -Z1 "$deck" 2>/dev/null | grep -E '^ppt/(slides|slideLayouts|slideMasters|notesSlides)/[^/]*\.xml$' | head -n 8); do
+        unzip -p "$deck" "$part" >"$seeds/$name-$(basename "$part")" 2>/dev/null || true
+      done
+    done
   else
     seeds="$corpus"
   fi

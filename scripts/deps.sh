@@ -9,8 +9,8 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev dpkg-dev
-       file libzip-dev nettle-dev libpugixml-dev gettext)
-windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 icoutils zip unzip
+       file libzip-dev nettle-dev libpugixml-dev zlib1g-dev gettext)
+windows=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 icoutils zip unzip
          fonts-noto-cjk xvfb xauth openbox)
 test=(time libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils catdoc wv
       libapache-poi-java default-jre-headless fonts-noto-cjk xvfb xauth openbox xdotool parallel

@@ -13,8 +13,10 @@ case "$mode" in
 esac
 jobs=$(nproc)
 
+# zlib, libzip and pugixml for Windows, from Debian's sources (once; kept in the build folder).
+scripts/third_party.sh "$PWD/build-windows/third-party"
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPLEXIDUNE_TESTS=$tests >/dev/null
+  -DPLEXIDUNE_THIRD_PARTY_PREFIX="$PWD/build-windows/third-party" -DPLEXIDUNE_TESTS=$tests >/dev/null
 cmake --build build-windows -j "$jobs"
 if [ "$mode" = test ]; then
   prefix=$PWD/build-windows/wine-prefix

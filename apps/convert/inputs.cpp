@@ -19,6 +19,7 @@
 #include "convert/entry_kind.h"
 #include "convert/name_list.h"
 #include "convert/wildcards.h"
+#include "formats/pptx/presentation_reader.h"
 #include "platform/automation/create_object.h"
 #include "platform/automation/member_path.h"
 #include "platform/automation/text.h"
@@ -309,12 +310,30 @@ bool isPresentationName(const std::string& path) {
   return upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString()) == u"PPT";
 }
 
+bool isPresentationPackage(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  if (!in.read(head, 4) || std::string_view(head, 4) != std::string_view("PK\3\4", 4)) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > (std::streamoff{1} << 32)) return false;
+  std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+  return formats::pptx::isPresentationPackage(formats::Bytes(bytes.data(), bytes.size()));
+}
+
 bool isConvertibleName(const std::string& path) {
   ObjectRef fso = CreateObject(u"Scripting.FileSystemObject");
   std::u16string name = pathUtf16(path);
   const std::u16string extension =
       upperCase(call(fso, u"GetExtensionName", {byRef(name)}).toString());
-  return extension == u"PPT" || extension == u"PPS" || extension == u"POT";
+  // PowerPoint 97-2003's presentations, shows and templates, and the PowerPoint 2007 and
+  // later family's, with and without macros.
+  for (std::u16string_view known : {u"PPT", u"PPS", u"POT", u"PPTX", u"PPTM", u"PPSX", u"PPSM",
+                                    u"POTX", u"POTM"})
+    if (extension == known) return true;
+  return false;
 }
 
 std::vector<std::string> splitNameList(const std::string& text) {

@@ -39,8 +39,12 @@ struct Batch {
 // The file-system object's answer, as a drop uses it: the extension in upper case is PPT.
 bool isPresentationName(const std::string& path);
 // The converter's wider test, which walks use: the extension is PPT, PPS (a show) or POT (a
-// template), in any case.
+// template), or one of the PowerPoint 2007 and later family's (PPTX, PPTM, PPSX, PPSM, POTX,
+// POTM), in any case.
 bool isConvertibleName(const std::string& path);
+// A file named directly is also taken by its content: a zip package whose main part is a
+// presentation, whatever its name.
+bool isPresentationPackage(const std::filesystem::path& path);
 
 // Reads the names of a list: NUL-separated when the text holds a NUL, else one a line.
 std::vector<std::string> splitNameList(const std::string& text);

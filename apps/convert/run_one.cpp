@@ -84,8 +84,9 @@ std::string notAPresentation(const fs::path& file) {
   using translation::tr;
   switch (kind) {
     case ppt::FileKind::Zip:
-      return tr("not a PowerPoint 97-2003 presentation: it is a zip package, such as a "
-                "PowerPoint 2007 or later presentation (.pptx)");
+      if (isPresentationPackage(file)) return {};
+      return tr("not a presentation: it is a zip archive, but no PowerPoint 2007 or later "
+                "package");
     case ppt::FileKind::EncryptedPackage:
       return tr("not a PowerPoint 97-2003 presentation: it is a password-protected Office 2007 "
                 "or later document");

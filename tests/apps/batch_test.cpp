@@ -87,7 +87,7 @@ class BatchTest : public ConverterTest {
     for (const char* name :
          {"top.ppt", "2019/spring/Talk.PPT", "2019/b.Ppt", "2020/z.ppt", "a folder.ppt/inside.ppt"})
       fs::copy_file(kFixture, src / name);
-    for (const char* name : {"notes.txt", "2020/deck.pptx", "2020/old.ppt.bak", "2019/README"})
+    for (const char* name : {"notes.txt", "2020/deck.key", "2020/old.ppt.bak", "2019/README"})
       std::ofstream(src / name) << "not a presentation";
     return src;
   }
@@ -158,7 +158,7 @@ TEST_F(BatchTest, FoldersAreWalkedInNameOrderAndOnlyWithRecursive) {
       (std::vector<std::string>{"src/2019/b.Ppt", "src/2019/spring/Talk.PPT", "src/2020/z.ppt",
                                 "src/a folder.ppt/inside.ppt", "src/top.ppt"}));
   expectWholeDocument(src / "2019/spring/Talk.PPT.Plexidune.doc");
-  EXPECT_FALSE(fs::exists(src / "2020/deck.pptx.Plexidune.doc"));
+  EXPECT_FALSE(fs::exists(src / "2020/deck.key.Plexidune.doc"));
 
   o = run("cd " + quote(dir_) + " && " + kConverter + " src");
   EXPECT_EQ(o.status, 1);

@@ -51,19 +51,19 @@ TEST_F(InputsTest, ShowsTemplatesAndDecksWithoutAPresentationsNameAreConverted) 
   EXPECT_NE(o.err.find("notes: not a PowerPoint 97-2003 presentation: neither its name"),
             std::string::npos)
       << o.err;
-  EXPECT_NE(o.err.find("package.dat: not a PowerPoint 97-2003 presentation: it is a zip package"),
+  EXPECT_NE(o.err.find("package.dat: not a presentation: it is a zip archive, but no PowerPoint"),
             std::string::npos)
       << o.err;
   EXPECT_EQ(o.err.find("must end in"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("5 converted, 2 failed"), std::string::npos) << o.err;
 
-  // A walk goes by the names, and counts what it passes over.
+  // A walk goes by the names (the 2007+ family's among them), and counts what it passes over.
   fs::create_directory(dir_ / "tree");
   for (const char* name : {"a.pps", "b.pot", "c.ppt", "d", "e.txt", "f.pptx"})
     copy(kFixture, std::string("tree/") + name);
   const Outcome walk = run("cd " + quote(dir_) + " && " + kConverter + " -r tree");
   EXPECT_EQ(walk.status, 0) << walk.err;
-  EXPECT_NE(walk.err.find("3 converted, 0 failed, 3 other files skipped (not presentations)"),
+  EXPECT_NE(walk.err.find("4 converted, 0 failed, 2 other files skipped (not presentations)"),
             std::string::npos)
       << walk.err;
   EXPECT_FALSE(fs::exists(dir_ / "tree/d.Plexidune.doc"));

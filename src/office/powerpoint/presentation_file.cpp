@@ -10,6 +10,8 @@
 
 #include "formats/cfb/compound_file_reader.h"
 #include "formats/ppt/presentation_reader.h"
+#include "formats/crypto/encrypted_package.h"
+#include "formats/pptx/presentation_reader.h"
 #include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/automation_error.h"
@@ -21,6 +23,11 @@ namespace ppt = formats::ppt;
 using automation::utf16;
 
 namespace {
+
+// The package reader's refusals say everything in their own words.
+std::u16string reasonForPackageRefusal(const formats::Error& error) {
+  return utf16(error.message) + u".";
+}
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -53,6 +60,8 @@ std::u16string reasonForRefusal(const formats::Error& error) {
 // A PowerPoint 97-2003 file is a compound file of 512-byte sectors, which is never larger.
 constexpr std::uint64_t kLargestPresentation = std::uint64_t{2} << 30;
 constexpr std::size_t kHeaderSize = 512;
+// A package is a zip archive whose entries the reader inflates in memory.
+constexpr std::uint64_t kLargestPackage = std::uint64_t{4} << 30;
 
 std::u16string tooLarge(std::uint64_t size) {
   const std::string gigabytes =
@@ -62,15 +71,64 @@ std::u16string tooLarge(std::uint64_t size) {
          u" GB, larger than any PowerPoint 97-2003 presentation can be (2 GB).";
 }
 
+// A PowerPoint 2007 or later package: its whole zip archive is the reader's to look into
+// (the central directory sits at its end), mapped where the system can, else read.
+formats::Result<ppt::Presentation> readPackageFile(ReadOnlyFile& file,
+                                                   const std::u16string& fileName,
+                                                   const ppt::ReadOptions& options) {
+  const std::uint64_t size = file.size();
+  if (size > kLargestPackage)
+    throw couldNotOpen(fileName, u"the file is larger than any presentation package can be (" +
+                                     utf16(std::to_string(kLargestPackage >> 30)) + u" GB).");
+  const auto total = static_cast<std::size_t>(size);
+  if (const std::byte* mapped = file.map(total)) {
+    auto read = formats::pptx::readPresentation(formats::Bytes(mapped, total), options);
+    file.checkMappedReading();
+    return read;
+  }
+  std::vector<std::byte> bytes(total);
+  bytes.resize(file.readAt(bytes.data(), total, 0));
+  return formats::pptx::readPresentation(formats::Bytes(bytes.data(), bytes.size()), options);
+}
+
+bool needsPassword(const formats::Error& error) {
+  return static_cast<ppt::Refusal>(error.code) == ppt::Refusal::Encrypted;
+}
+
+// A PowerPoint 2007 or later package encrypted with a password, as Office keeps one: a
+// compound file whose EncryptionInfo says how its EncryptedPackage was encrypted. Decrypted
+// with the first password that opens it, it is read as any package; with none that does,
+// the refusal stays the password-protected one, so that the host's user is asked or told how
+// to give one.
+formats::Result<ppt::Presentation> readEncryptedPackage(
+    formats::cfb::SectorLoader& loader, const ppt::ReadOptions& options,
+    const ppt::Passwords& passwords, const formats::Result<ppt::Presentation>& refusal,
+    bool& package) {
+  auto compound = formats::cfb::CompoundFileReader::open(loader);
+  if (!compound) return refusal;
+  const auto found = compound->find(compound->rootId(), u"EncryptedPackage");
+  if (!found || *found == formats::cfb::CompoundFileReader::kNoEntry) return refusal;
+  auto zip = formats::crypto::decryptPackage(*compound, passwords);
+  if (!zip) {
+    if (static_cast<formats::crypto::PackageRefusal>(zip.error().code) ==
+        formats::crypto::PackageRefusal::WrongPassword)
+      return refusal;
+    package = true;
+    return zip.error();
+  }
+  package = true;
+  return formats::pptx::readPresentation(formats::Bytes(zip->data(), zip->size()), options);
+}
+
 // What kind of file it is and its header first; then, as the reader asks for them, only
 // the parts of the bytes its compound file's own structure can reach, never more than the
 // size the file had when it was opened.
 formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fileName,
                                                         const ppt::ReadOptions& options,
-                                                        const ppt::Passwords& passwords) {
+                                                        const ppt::Passwords& passwords,
+                                                        bool& package) {
   ReadOnlyFile file(fileName);
   const std::uint64_t size = file.size();
-  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
 
   std::byte header[kHeaderSize];
   std::size_t got = file.readAt(header, kHeaderSize, 0);
@@ -79,12 +137,17 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
     throw couldNotOpen(
         fileName, u"it is a system file whose contents have no fixed size, not a presentation.");
   got = static_cast<std::size_t>(std::min<std::uint64_t>(got, size));
+  package = formats::pptx::looksLikeZip(formats::Bytes(header, got));
+  if (package) return readPackageFile(file, fileName, options);
+  if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
   auto wanted = ppt::presentationSize(formats::Bytes(header, got));
   if (!wanted) throw couldNotOpen(fileName, reasonForRefusal(wanted.error()));
   const auto total = static_cast<std::size_t>(std::min(size, *wanted));
   if (const std::byte* mapped = file.map(total)) {
     formats::cfb::SectorLoader loader(formats::Bytes(mapped, total));
     auto read = ppt::readPresentation(loader, options, passwords);
+    if (!read && needsPassword(read.error()))
+      read = readEncryptedPackage(loader, options, passwords, read, package);
     file.checkMappedReading();
     return read;
   }
@@ -104,6 +167,8 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
         }
       });
   auto read = ppt::readPresentation(loader, options, passwords);
+  if (!read && needsPassword(read.error()) && !refusedRead)
+    read = readEncryptedPackage(loader, options, passwords, read, package);
   if (refusedRead) throw *refusedRead;
   return read;
 }
@@ -134,9 +199,6 @@ std::u16string passwordRefusal(const Passwords& passwords, bool tried) {
          passwords.howToGiveOne + u".";
 }
 
-bool needsPassword(const formats::Error& error) {
-  return static_cast<ppt::Refusal>(error.code) == ppt::Refusal::Encrypted;
-}
 
 }  // namespace
 
@@ -165,20 +227,23 @@ std::shared_ptr<OpenPresentation> openPresentationFile(const std::u16string& fil
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
   try {
     const ppt::ReadOptions options = now();
-    auto model = readPresentationFile(fileName, options, passwords.candidates);
+    bool package = false;
+    auto model = readPresentationFile(fileName, options, passwords.candidates, package);
     bool asked = false;
     if (!model && needsPassword(model.error()) && passwords.ask) {
       // Asked once for each file; the answer is kept for the files that come after it.
       if (auto answer = passwords.ask(fileName)) {
         asked = true;
-        model = readPresentationFile(fileName, options, {*answer});
+        model = readPresentationFile(fileName, options, {*answer}, package);
         if (model) passwords.candidates.push_back(std::move(*answer));
       }
     }
     if (!model && needsPassword(model.error()))
       throw couldNotOpen(fileName,
                          passwordRefusal(passwords, asked || !passwords.candidates.empty()));
-    if (!model) throw couldNotOpen(fileName, reasonForRefusal(model.error()));
+    if (!model)
+      throw couldNotOpen(fileName, package ? reasonForPackageRefusal(model.error())
+                                           : reasonForRefusal(model.error()));
     return makeOpenPresentation(std::move(model).value(), absolutePath(fileName));
   } catch (const std::bad_alloc&) {
     throw couldNotOpen(fileName, u"there is not enough memory to read the file.");

@@ -444,6 +444,10 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
 
   cfb::testing::CompoundFileBuilder other;
   other.addStream(0, u"WordDocument", ByteVector(100));
+  // A PowerPoint 2007+ package encrypted with a password: the zip inside is not ours to read.
+  cfb::testing::CompoundFileBuilder package;
+  package.addStream(0, u"EncryptionInfo", ByteVector(200));
+  package.addStream(0, u"EncryptedPackage", ByteVector(5000));
   cfb::testing::CompoundFileBuilder old;
   old.addStream(0, u"PowerPoint Document", ByteVector(100));
   // PowerPoint 95's Current User is only the user's name, after its length; the document
@@ -469,6 +473,7 @@ TEST(PresentationReader, RefusesWhatItCannotRead) {
        "encryption information"},
       {"no PowerPoint stream", other.build(), Refusal::NoPowerPointStream, "PowerPoint Document"},
       {"older than PowerPoint 95", old.build(), Refusal::OldFormat, "older than 95"},
+      {"encrypted 2007+ package", package.build(), Refusal::Encrypted, "password"},
       {"zip", zip, Refusal::ZipContainer, "ZIP"},
       {"text", ByteVector(700, std::byte('a')), Refusal::NotCompoundFile, "not a PowerPoint"},
   };

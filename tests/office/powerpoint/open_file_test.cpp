@@ -166,9 +166,10 @@ TEST_F(PowerPointTest, FilesThatCannotBeOpenedAreNamedWithTheReason) {
   } cases[] = {
       {missing, u"the file does not exist."},
       {folder, u"it is a folder, not a file."},
+      // A zip file is read as a PowerPoint 2007 or later package, whatever its name.
       {zip,
-       u"the file is not a PowerPoint 97-2003 presentation but a zip package, such as a PowerPoint "
-       u"2007 or later presentation (.pptx) renamed to .ppt."},
+       u"the file is damaged: its zip archive has no directory of its entries (it is cut short "
+       u"or overwritten at its end)."},
       {text, u"the file is not a PowerPoint 97-2003 presentation."},
       {empty, u"the file is not a PowerPoint 97-2003 presentation."},
   };
