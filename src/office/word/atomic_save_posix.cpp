@@ -214,10 +214,16 @@ extern "C" void removeTemporaryThenEnd(int signal) {
   }
   havePendingTemporary = 0;
   // Hand the signal back to whoever had it (the default ends the program); it is delivered
-  // again as soon as this handler returns.
+  // again as soon as this handler returns. Never back to this handler itself (a signal that
+  // came while the guard was being set up): raised again, it would come straight back here,
+  // for ever.
   for (std::size_t i = 0; i < std::size(kTerminatingSignals); ++i)
-    if (kTerminatingSignals[i] == signal && replaced[i]) {
-      ::sigaction(signal, &previousActions[i], nullptr);
+    if (kTerminatingSignals[i] == signal) {
+      struct sigaction back {};
+      back.sa_handler = SIG_DFL;
+      if (replaced[i] && previousActions[i].sa_handler != removeTemporaryThenEnd)
+        back = previousActions[i];
+      ::sigaction(signal, &back, nullptr);
       replaced[i] = false;
     }
   ::raise(signal);
@@ -243,7 +249,10 @@ class TemporaryGuard {
       ::sigaction(kTerminatingSignals[i], nullptr, &previous);
       if (previous.sa_handler == SIG_IGN) continue;
       previousActions[i] = previous;
-      replaced[i] = ::sigaction(kTerminatingSignals[i], &action, nullptr) == 0;
+      // Marked before the handler is in place, so that a signal in between finds what to
+      // hand itself back to.
+      replaced[i] = true;
+      if (::sigaction(kTerminatingSignals[i], &action, nullptr) != 0) replaced[i] = false;
     }
   }
   TemporaryGuard(const TemporaryGuard&) = delete;
