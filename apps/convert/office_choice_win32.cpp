@@ -3,7 +3,6 @@
 // file-system object is the system's own wherever it is registered. With an output folder,
 // the installed Word is told the batch's name for each document.
 #include "convert/office_choice.h"
-#include "convert/redirected_saves.h"
 #include "platform/automation/com/create_installed.h"
 #include "platform/automation/create_object.h"
 #include "platform/translation/translated.h"
@@ -33,12 +32,8 @@ void chooseApplications(const Options& options) {
       usesInstalledApplications(options) ? com::Source::Installed : com::Source::Own;
   com::chooseSource(kWord, source);
   com::chooseSource(kPowerPoint, source);
-  // The installed Word saves where it is told: the run's document name beside the
-  // presentation is turned into the batch's before it is told.
-  if (source == com::Source::Installed && !options.outputDir.empty())
-    automation::registerClass(kWord, [installed = automation::factoryFor(kWord)] {
-      return redirectingSaves(installed());
-    });
+  // The installed Word saves where it is told, and the run tells it the document's name
+  // under the output folder: nothing more is needed for -o.
 }
 
 UnmetChoice unmetChoice(const Options& options) {
