@@ -22,8 +22,8 @@
 #include "batch/frame.h"
 #include "batch/save_record.h"
 #include "batch/seams.h"
-#include "batch/signal_relay.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/signal_relay.h"
+#include "platform/files/atomic_save.h"
 
 namespace plexidune::batch {
 

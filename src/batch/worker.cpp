@@ -7,7 +7,7 @@
 #include "batch/frame.h"
 #include "batch/save_record.h"
 #include "batch/seams.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 
 namespace plexidune::batch {
 

@@ -10,17 +10,25 @@
 
 #include "formats/cfb/compound_file_reader.h"
 #include "formats/ppt/presentation_reader.h"
-#include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/text.h"
+#include "platform/files/file_reading.h"
 
 namespace plexidune::powerpoint {
 
 namespace ppt = formats::ppt;
 using automation::utf16;
+using files::kNoSuchFile;
+using files::localTimeNow;
+using files::ReadOnlyFile;
 
 namespace {
+
+// A file's reading fails as its opening does.
+[[noreturn]] void failToOpen(std::u16string_view fileName, std::u16string_view reason) {
+  throw couldNotOpen(fileName, reason);
+}
 
 std::u16string reasonForRefusal(const formats::Error& error) {
   switch (static_cast<ppt::Refusal>(error.code)) {
@@ -68,7 +76,7 @@ std::u16string tooLarge(std::uint64_t size) {
 formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fileName,
                                                         const ppt::ReadOptions& options,
                                                         const ppt::Passwords& passwords) {
-  ReadOnlyFile file(fileName);
+  ReadOnlyFile file(fileName, failToOpen);
   const std::uint64_t size = file.size();
   if (size > kLargestPresentation) throw couldNotOpen(fileName, tooLarge(size));
 
@@ -142,7 +150,7 @@ bool needsPassword(const formats::Error& error) {
 
 formats::ppt::FileKind presentationFileKind(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
-  ReadOnlyFile file(fileName);
+  ReadOnlyFile file(fileName, failToOpen);
   std::byte header[kHeaderSize];
   const std::size_t got = static_cast<std::size_t>(
       std::min<std::uint64_t>(file.readAt(header, kHeaderSize, 0), file.size()));

@@ -25,7 +25,7 @@
 #include <system_error>
 #include <thread>
 
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "platform/scripting/new_file_permissions.h"
 
 namespace plexidune::word {

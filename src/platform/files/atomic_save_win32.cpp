@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "platform/automation/system_message.h"
 #include "platform/automation/text.h"
 

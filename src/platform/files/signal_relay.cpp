@@ -1,5 +1,5 @@
 // The relay of the terminating signals, in slots a signal handler can read.
-#include "batch/signal_relay.h"
+#include "platform/files/signal_relay.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "formats/doc/document_writer.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "platform/clipboard/clipboard.h"
 #include "support/unprivileged.h"
 #include "word_test_support.h"
