@@ -51,11 +51,11 @@ UnmetChoice unmetChoice(const Options& options) {
                      "start; --office=own converts with Plexidune's own)"};
   }
   // Markdown is a format of Plexidune's own Word alone.
-  if (usesInstalled(options) && options.to == "md")
+  if (usesInstalledApplications(options) && options.to == "md")
     return {2,
             "--to md needs Plexidune's own Word: Microsoft Word does not save Markdown; use "
             "--office=own with it"};
-  if (usesInstalled(options) && options.toStandardOutput)
+  if (usesInstalledApplications(options) && options.toStandardOutput)
     return {2, "--stdout needs Plexidune's own Word: use --office=own with it"};
   return {};
 }
