@@ -91,6 +91,8 @@ set(PLEXIDUNE_FORBIDDEN_ARROWS
   "^plexidune_(conversion|window)$" "^plexidune_((office|formats)_|batch$)"
   "^plexidune_platform_" "^plexidune_(office_|conversion|window|shared|batch)"
   "^plexidune_batch$" "^(plexidune_(window|conversion|shared)|Qt)"
+  # The system's files serve the readers and the save; they know no format, and no desktop.
+  "^plexidune_platform_files$" "^(plexidune_(formats_|platform_(forms|user32|clipboard))|Qt)"
   # The cryptography serves the readers; it knows none of them.
   "^plexidune_formats_crypto$" "^plexidune_formats_(ppt|doc)$"
   "^plexidune_((formats|office|platform)_|conversion$|batch$|window$|shared$)" "^plexidune_library$"

@@ -9,7 +9,7 @@
 
 #include "convert/inputs.h"
 #include "convert/options.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "office/powerpoint/passwords.h"
 
 namespace plexidune::convert {

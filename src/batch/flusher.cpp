@@ -22,41 +22,20 @@
 #include "batch/frame.h"
 #include "batch/save_record.h"
 #include "batch/seams.h"
-#include "batch/signal_relay.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/signal_relay.h"
 
 namespace plexidune::batch {
-
-namespace {
-
-// A terminating signal the flusher has received; it ends by it once the saves in progress
-// are finished.
-volatile sig_atomic_t flusherEnding = 0;
-
-extern "C" void noteEnding(int signal) { flusherEnding = signal; }
-
-}  // namespace
 
 [[noreturn]] void runFlusher(int saves, int answers, std::size_t expected) {
   // A parent gone (killed outright) makes its answers fail, not the flusher end: its end
   // comes as SIGTERM (see becomeChild), and drops the saves not yet begun, as any
   // terminating signal does, rather than leave their temporaries behind.
-  ::signal(SIGPIPE, SIG_IGN);
-  sigset_t terminating, waiting;
-  sigemptyset(&terminating);
-  for (int signal : kTerminatingSignals) {
-    struct sigaction previous {};
-    ::sigaction(signal, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = noteEnding;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-    sigaddset(&terminating, signal);
-  }
-  // Blocked everywhere but in the wait for saves, and so on every thread started here.
-  ::sigprocmask(SIG_BLOCK, &terminating, &waiting);
-  for (int signal : kTerminatingSignals) sigdelset(&waiting, signal);
+  ignoreBrokenPipes();
+  // A terminating signal is noted, and the flusher ends by it once the saves in progress are
+  // finished; blocked everywhere but in the wait for saves.
+  sigset_t waiting;
+  const sigset_t terminating = noteTerminatingSignals(waiting);
 
   std::mutex answering;  // both threads answer
   const auto finish = [&](const std::vector<std::string>& jobs,
@@ -231,10 +210,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
       finisher.join();
     }
     if (signal == 0) _exit(0);
-    ::signal(signal, SIG_DFL);
-    ::sigprocmask(SIG_UNBLOCK, &terminating, nullptr);
-    ::raise(signal);
-    _exit(128 + signal);
+    endBySignal(signal, terminating);
   };
   bool open = true;
   for (;;) {
@@ -251,7 +227,7 @@ extern "C" void noteEnding(int signal) { flusherEnding = signal; }
     }
     pollfd fds[2] = {{room ? saves : -1, POLLIN, 0}, {wake[0], POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, nullptr, &waiting);
-    if (flusherEnding) end(flusherEnding);
+    if (const int noted = notedTerminatingSignal()) end(noted);
     if (ready < 0) continue;
     if (fds[1].revents & POLLIN) {
       char drained[64];

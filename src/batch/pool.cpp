@@ -29,8 +29,8 @@
 #include "batch/flusher.h"
 #include "batch/frame.h"
 #include "batch/job_order.h"
-#include "batch/signal_relay.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/signal_relay.h"
+#include "platform/files/atomic_save.h"
 
 namespace plexidune::batch {
 

@@ -7,13 +7,14 @@
 #include "batch/frame.h"
 #include "batch/save_record.h"
 #include "batch/seams.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/signal_relay.h"
 
 namespace plexidune::batch {
 
 void runWorker(const RunJob& runJob, std::size_t jobs, JobOrder& order, std::uint32_t id,
                int commands, int frames, int saves, word::SaveWaits* waits) {
-  signal(SIGPIPE, SIG_DFL);
+  endOnBrokenPipes();
   const Sink sink = [frames](bool error, const std::string& text) {
     sendFrame(frames, error ? kErr : kOut, text);
   };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "batch/job_order.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 
 namespace plexidune::batch {
 

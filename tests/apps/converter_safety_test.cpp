@@ -28,6 +28,8 @@ extern char** environ;
 namespace {
 
 const std::string kConverter = PLEXIDUNE_CONVERTER;
+// The converter with its seams: here, to hold a save at the moment a signal must find it.
+const std::string kConverterSeams = PLEXIDUNE_CONVERTER_SEAMS;
 const fs::path kFixture = fs::path(PLEXIDUNE_TEST_DATA_DIR) / "ppt" / "two-slides.ppt";
 const std::string kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
@@ -296,15 +298,11 @@ pid_t startHeldSave(const fs::path& ppt) {
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  std::vector<std::string> env = {"PLEXIDUNE_TEST_SAVE_PAUSE_MS=60000"};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = kConverter, argument = ppt.string();
-  char* argv[] = {program.data(), argument.data(), nullptr};
+  std::string program = kConverterSeams, hold = "--hold-save-ms=60000", end = "--",
+              argument = ppt.string();
+  char* argv[] = {program.data(), hold.data(), end.data(), argument.data(), nullptr};
   pid_t pid = -1;
-  posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, envp.data());
+  posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   return pid;
 }

@@ -1,12 +1,14 @@
 // The converter with its batch's seams set from the command line, for the tests that make
 // happen at a chosen moment what the real program otherwise meets only by chance:
 //   plexidune-convert-seams [--fail-save-before-closing=JOB] [--kill-flusher-after=SAVES]
-//                           -- CONVERTER-ARGUMENTS...
+//                           [--hold-save-ms=MS] -- CONVERTER-ARGUMENTS...
 // --fail-save-before-closing: the flusher fails the save of job JOB (its place among the
 //   names, from 0), and the worker sends that job's closing only once the parent has been
 //   told.
 // --kill-flusher-after: the first flusher dies (SIGKILL) once it has finished SAVES saves,
 //   before it answers for them; the flusher the parent starts next lives.
+// --hold-save-ms: every save waits MS milliseconds, its bytes whole in its temporary, before
+//   it takes the document's name (a signal that removes the temporary ends the wait).
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "batch/seams.h"
+#include "platform/files/save_seams.h"
 
 int plexidune_convert_main(int argc, char** argv);
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
       failJob = std::strtol(arg.c_str() + arg.find('=') + 1, nullptr, 10);
     else if (arg.rfind("--kill-flusher-after=", 0) == 0)
       killAfter = std::strtol(arg.c_str() + arg.find('=') + 1, nullptr, 10);
+    else if (arg.rfind("--hold-save-ms=", 0) == 0)
+      plexidune::files::saveSeams.holdBeforeNamingMs =
+          std::strtol(arg.c_str() + arg.find('=') + 1, nullptr, 10);
   }
   static int told[2];
   if (failJob >= 0) {

@@ -20,15 +20,17 @@ document=$work/talk.ppt.Plexidune.doc
 # This test's converter process, as Wine names it (the program's path as it was started),
 # told from other tests' by the deck it was given, in this test's own folder.
 deck="$dos\\talk.ppt"
+# The converter with its save held (by its test seam) between its last write and its rename.
+held="$windows_build/plexidune-convert-seams.exe --hold-save-ms=20000 --"
 converter_pid() {
-  pgrep -f "^$(printf '%s' "$windows_build/plexidune-convert.exe --office=own $deck" |
+  pgrep -f "^$(printf '%s' "$held --office=own $deck" |
     sed 's/[].[\\*^$]/\\&/g')\$" | head -n1
 }
 
 # interrupt SIGNAL: a save held for a while, interrupted once its temporary is there.
 interrupt() {
-  (cd "$work" && PLEXIDUNE_TEST_SAVE_PAUSE_MS=20000 wine "$windows_build/plexidune-convert.exe" \
-    --office=own "$deck" >/dev/null 2>&1) &
+  # shellcheck disable=SC2086 # the held converter's words
+  (cd "$work" && wine $held --office=own "$deck" >/dev/null 2>&1) &
   local runner=$! pid=
   for _ in $(seq 150); do
     [ -n "$(find "$work" -name '.~save-*')" ] && pid=$(converter_pid) && [ -n "$pid" ] && break

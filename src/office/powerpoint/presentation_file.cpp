@@ -12,21 +12,29 @@
 #include "formats/ppt/presentation_reader.h"
 #include "formats/crypto/encrypted_package.h"
 #include "formats/pptx/presentation_reader.h"
-#include "office/powerpoint/file_reading.h"
 #include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/text.h"
+#include "platform/files/file_reading.h"
 
 namespace plexidune::powerpoint {
 
 namespace ppt = formats::ppt;
 using automation::utf16;
+using files::kNoSuchFile;
+using files::localTimeNow;
+using files::ReadOnlyFile;
 
 namespace {
 
 // The package reader's refusals say everything in their own words.
 std::u16string reasonForPackageRefusal(const formats::Error& error) {
   return utf16(error.message) + u".";
+}
+
+// A file's reading fails as its opening does.
+[[noreturn]] void failToOpen(std::u16string_view fileName, std::u16string_view reason) {
+  throw couldNotOpen(fileName, reason);
 }
 
 std::u16string reasonForRefusal(const formats::Error& error) {
@@ -127,7 +135,7 @@ formats::Result<ppt::Presentation> readPresentationFile(const std::u16string& fi
                                                         const ppt::ReadOptions& options,
                                                         const ppt::Passwords& passwords,
                                                         bool& package) {
-  ReadOnlyFile file(fileName);
+  ReadOnlyFile file(fileName, failToOpen);
   const std::uint64_t size = file.size();
 
   std::byte header[kHeaderSize];
@@ -204,7 +212,7 @@ std::u16string passwordRefusal(const Passwords& passwords, bool tried) {
 
 formats::ppt::FileKind presentationFileKind(const std::u16string& fileName) {
   if (fileName.empty()) throw couldNotOpen(fileName, kNoSuchFile);
-  ReadOnlyFile file(fileName);
+  ReadOnlyFile file(fileName, failToOpen);
   std::byte header[kHeaderSize];
   const std::size_t got = static_cast<std::size_t>(
       std::min<std::uint64_t>(file.readAt(header, kHeaderSize, 0), file.size()));

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 
 namespace plexidune::word {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/doc/document.h"
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "platform/automation/member_table.h"
 
 namespace plexidune::word {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
 #include "office/word/document_text.h"
 #include "office/word/paragraphs.h"
 #include "office/word/pasted_table.h"

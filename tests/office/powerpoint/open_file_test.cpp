@@ -14,10 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "formats/cfb/compound_file_writer.h"
-#include "office/powerpoint/file_reading.h"
 #include "platform/automation/enumerator.h"
+#include "platform/files/file_reading.h"
 #include "powerpoint_test_support.h"
 #include "support/corpus.h"
 #include "support/unprivileged.h"
@@ -350,11 +351,15 @@ TEST_F(PowerPointTest, ACorpusTableIsCopiedWithItsGrid) {
 // A file is read through a mapping of it. Should another program shorten the file
 // meanwhile, its pages past the new end read as zeros, as a read there would give, instead
 // of ending the program.
+void failToRead(std::u16string_view, std::u16string_view reason) {
+  throw std::runtime_error(plexidune::automation::utf8(reason));
+}
+
 TEST(ReadOnlyFileTest, AMappedFileShortenedMeanwhileReadsAsZerosPastItsEnd) {
   ScratchFolder scratch;
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const fs::path file = scratch.write("shrinks.ppt", std::string(3 * page, 'a'));
-  plexidune::powerpoint::ReadOnlyFile opened(utf16(file.string()));
+  plexidune::files::ReadOnlyFile opened(utf16(file.string()), failToRead);
   const std::byte* mapped = opened.map(3 * page);
   ASSERT_NE(mapped, nullptr);
   EXPECT_EQ(mapped[2 * page], std::byte{'a'});
@@ -376,7 +381,7 @@ TEST(ReadOnlyFileDeathTest, AFaultOutsideTheMappedFilesStillEndsTheProgram) {
   };
   EXPECT_EXIT(
       {
-        plexidune::powerpoint::ReadOnlyFile opened(utf16(presentation.string()));
+        plexidune::files::ReadOnlyFile opened(utf16(presentation.string()), failToRead);
         if (!opened.map(page)) std::_Exit(0);
         const int fd = ::open(other.c_str(), O_RDONLY);
         auto* bytes = static_cast<volatile const char*>(

@@ -14,8 +14,9 @@
 #include <thread>
 
 #include "formats/doc/document_writer.h"
-#include "office/word/atomic_save.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/save_seams.h"
 #include "support/unprivileged.h"
 #include "word_test_support.h"
 
@@ -298,7 +299,7 @@ TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
   own.sa_handler = noteTermination;
   sigemptyset(&own.sa_mask);
   ASSERT_EQ(::sigaction(SIGTERM, &own, &before), 0);
-  ::setenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS", "20000", 1);
+  plexidune::files::saveSeams.holdBeforeNamingMs = 20000;
   const pthread_t saving = ::pthread_self();
   std::thread signaller([&] {
     // Once the temporary holds its bytes, the save is paused before its rename.
@@ -314,7 +315,7 @@ TEST(SaveAs, ASignalThatTheProgramSurvivesStillRemovesTheTemporary) {
   auto app = wordWithDocument();
   auto failure = failureOf([&] { call(app, u"ActiveDocument.SaveAs", {byValue(u16(target))}); });
   signaller.join();
-  ::unsetenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
+  plexidune::files::saveSeams.holdBeforeNamingMs = 0;
   ::sigaction(SIGTERM, &before, nullptr);
   EXPECT_EQ(terminationSeen, 1);
   EXPECT_EQ(failure.number, 4198);

@@ -12,9 +12,10 @@
 #include <random>
 #include <string>
 
-#include "office/word/atomic_save.h"
 #include "platform/automation/system_message.h"
 #include "platform/automation/text.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/save_seams.h"
 
 namespace plexidune::word {
 
@@ -111,12 +112,10 @@ class Interruptions {
   Interruptions& operator=(const Interruptions&) = delete;
 };
 
-// Only for the tests of an interrupted save: PLEXIDUNE_TEST_SAVE_PAUSE_MS holds the save,
-// whole but not yet renamed, for that many milliseconds.
+// Only for the tests of an interrupted save: their seam holds the save, whole but not yet
+// renamed, for that many milliseconds.
 void pauseForTests() {
-  const char* value = std::getenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
-  if (!value) return;
-  const long ms = std::strtol(value, nullptr, 10);
+  const long ms = files::saveSeams.holdBeforeNamingMs.load();
   if (ms > 0) Sleep(static_cast<DWORD>(ms));
 }
 

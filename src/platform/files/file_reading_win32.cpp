@@ -3,13 +3,13 @@
 // only a file on a disk is read, since a pipe or a device may never end.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
-#include "office/powerpoint/file_reading.h"
-#include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/system_message.h"
+#include "platform/files/file_reading.h"
 
-namespace plexidune::powerpoint {
+namespace plexidune::files {
 
 namespace {
 
@@ -44,31 +44,36 @@ constexpr char16_t kNotAFile[] = u"it is not a file but a device or a pipe.";
 
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName)
-    : fileName_(fileName), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName, ReadingFailure onFailure)
+    : fileName_(fileName),
+      fail_(onFailure),
+      handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const auto* path = reinterpret_cast<const wchar_t*>(fileName.c_str());
   DWORD attributes = GetFileAttributesW(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    throw couldNotOpen(fileName, reasonForError(GetLastError()));
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    throw couldNotOpen(fileName, u"it is a folder, not a file.");
+  if (attributes == INVALID_FILE_ATTRIBUTES) fail(reasonForError(GetLastError()));
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) fail(u"it is a folder, not a file.");
 
   HANDLE file =
       CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw couldNotOpen(fileName, reasonForError(GetLastError()));
+  if (file == INVALID_HANDLE_VALUE) fail(reasonForError(GetLastError()));
   handle_ = reinterpret_cast<std::intptr_t>(file);
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    throw couldNotOpen(fileName, kNotAFile);
+    fail(kNotAFile);
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) {
     const DWORD error = GetLastError();
     CloseHandle(file);
-    throw couldNotOpen(fileName, reasonForError(error));
+    fail(reasonForError(error));
   }
   size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void ReadOnlyFile::fail(std::u16string_view reason) const {
+  fail_(fileName_, reason);
+  std::abort();  // the failure throws; it never comes back here
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -89,7 +94,7 @@ std::size_t ReadOnlyFile::readAt(std::byte* into, std::size_t count, std::uint64
     if (!ReadFile(reinterpret_cast<HANDLE>(handle_), into + done, chunk, &got, &at)) {
       const DWORD error = GetLastError();
       if (error == ERROR_HANDLE_EOF) break;
-      throw couldNotOpen(fileName_, reasonForError(error));
+      fail(reasonForError(error));
     }
     if (got == 0) break;
     done += got;
@@ -108,4 +113,4 @@ std::tm localTimeNow() {
 const std::byte* ReadOnlyFile::map(std::size_t) { return nullptr; }
 void ReadOnlyFile::checkMappedReading() {}
 
-}  // namespace plexidune::powerpoint
+}  // namespace plexidune::files

@@ -1,7 +1,8 @@
 // The terminating signals while a batch runs: they reach the workers first, each of which
 // removes what it was saving before it ends, then the flusher, which removes the
 // temporaries of the saves it was handed and had not begun; the parent ends after them, by
-// the same signal. A signal the program's caller set to be ignored stays ignored.
+// the same signal. A signal the program's caller set to be ignored stays ignored. The
+// batch's processes make no signal call of their own: they ask here.
 #pragma once
 
 #include <signal.h>
@@ -33,5 +34,19 @@ struct PassSignalsOn {
 // the child's SIGTERM: an orphaned worker removes what it was saving rather than finish a
 // batch nobody watches.
 void becomeChild(const PassSignalsOn& parent, pid_t parentPid);
+
+// The flusher's way with them: a terminating signal the caller did not ignore is only noted
+// (notedTerminatingSignal tells the last one), and blocked; `waiting` is the mask that lets
+// them through during a wait. Returns the signals so caught.
+sigset_t noteTerminatingSignals(sigset_t& waiting);
+int notedTerminatingSignal();
+// Ends the process by `signal`, as it would have ended without a handler, the `caught`
+// signals unblocked.
+[[noreturn]] void endBySignal(int signal, const sigset_t& caught);
+
+// A write to a pipe nobody reads: failing with EPIPE (ignored), or ending the process (the
+// system's default, which a forked process restores).
+void ignoreBrokenPipes();
+void endOnBrokenPipes();
 
 }  // namespace plexidune::batch

@@ -26,7 +26,8 @@
 #include <system_error>
 #include <thread>
 
-#include "office/word/atomic_save.h"
+#include "platform/files/atomic_save.h"
+#include "platform/files/save_seams.h"
 #include "platform/scripting/new_file_permissions.h"
 
 namespace plexidune::word {
@@ -268,12 +269,10 @@ class TemporaryGuard {
   }
 };
 
-// Only for the tests of an interrupted save: PLEXIDUNE_TEST_SAVE_PAUSE_MS holds the save,
-// whole but not yet renamed, for that many milliseconds.
+// Only for the tests of an interrupted save: their seam holds the save, whole but not yet
+// renamed, for that many milliseconds.
 void pauseForTests() {
-  const char* value = std::getenv("PLEXIDUNE_TEST_SAVE_PAUSE_MS");
-  if (!value) return;
-  const long ms = std::strtol(value, nullptr, 10);
+  const long ms = files::saveSeams.holdBeforeNamingMs.load();
   if (ms <= 0) return;
   timespec left{ms / 1000, (ms % 1000) * 1000000};
   while (::nanosleep(&left, &left) != 0 && errno == EINTR && !removedBySignal) {
@@ -346,8 +345,7 @@ std::optional<SaveFailure> saveUnnamed(int fd, const fs::path& target,
 
 }  // namespace
 
-std::optional<SaveFailure> saveAtomically(const fs::path& target,
-                                          std::span<const std::byte> bytes,
+std::optional<SaveFailure> saveAtomically(const fs::path& target, std::span<const std::byte> bytes,
                                           const SaveWaits& waits) {
   return saveAtomically(
       target, [bytes](const auto& put) { put(bytes); }, waits);

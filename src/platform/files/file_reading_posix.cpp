@@ -12,14 +12,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "office/powerpoint/file_reading.h"
-#include "office/powerpoint/powerpoint_errors.h"
 #include "platform/automation/text.h"
+#include "platform/files/file_reading.h"
 
-namespace plexidune::powerpoint {
+namespace plexidune::files {
 
 using automation::utf16;
 
@@ -108,28 +108,34 @@ bool handleBusErrors() {
 
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName) : fileName_(fileName), handle_(-1) {
+ReadOnlyFile::ReadOnlyFile(const std::u16string& fileName, ReadingFailure onFailure)
+    : fileName_(fileName), fail_(onFailure), handle_(-1) {
   const std::string path = automation::pathBytes(fileName);
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw couldNotOpen(fileName, reasonForErrno(errno));
-  if (S_ISDIR(info.st_mode)) throw couldNotOpen(fileName, reasonForErrno(EISDIR));
+  if (::stat(path.c_str(), &info) != 0) fail(reasonForErrno(errno));
+  if (S_ISDIR(info.st_mode)) fail(reasonForErrno(EISDIR));
   // A pipe or a device would block or never end; a presentation is always a plain file.
-  if (!S_ISREG(info.st_mode)) throw couldNotOpen(fileName, kNotAFile);
+  if (!S_ISREG(info.st_mode)) fail(kNotAFile);
 
   // Without waiting, should a pipe have taken the file's place since.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw couldNotOpen(fileName, reasonForErrno(errno));
+  if (fd < 0) fail(reasonForErrno(errno));
   handle_ = fd;
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
-    throw couldNotOpen(fileName, reasonForErrno(error));
+    fail(reasonForErrno(error));
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw couldNotOpen(fileName, S_ISDIR(info.st_mode) ? reasonForErrno(EISDIR) : kNotAFile);
+    fail(S_ISDIR(info.st_mode) ? reasonForErrno(EISDIR) : kNotAFile);
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+void ReadOnlyFile::fail(std::u16string_view reason) const {
+  fail_(fileName_, reason);
+  std::abort();  // the failure throws; it never comes back here
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -155,7 +161,7 @@ void ReadOnlyFile::checkMappedReading() {
     for (const MappingSlot& slot : mappings)
       if (slot.start.load() == reinterpret_cast<std::uintptr_t>(mapped_)) failed = slot.failed;
   }
-  if (failed) throw couldNotOpen(fileName_, reasonForErrno(EIO));
+  if (failed) fail(reasonForErrno(EIO));
 }
 
 const std::byte* ReadOnlyFile::map(std::size_t count) {
@@ -185,7 +191,7 @@ std::size_t ReadOnlyFile::readAt(std::byte* into, std::size_t count, std::uint64
                           static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw couldNotOpen(fileName_, reasonForErrno(errno));
+      fail(reasonForErrno(errno));
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -200,4 +206,4 @@ std::tm localTimeNow() {
   return local;
 }
 
-}  // namespace plexidune::powerpoint
+}  // namespace plexidune::files

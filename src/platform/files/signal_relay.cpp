@@ -1,5 +1,5 @@
 // The relay of the terminating signals, in slots a signal handler can read.
-#include "batch/signal_relay.h"
+#include "platform/files/signal_relay.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,6 +16,11 @@ constexpr std::size_t kWorkerSlots = 4096;
 volatile sig_atomic_t workerSlots[kWorkerSlots];
 // The flusher is told last, once no worker can hand it a save any more.
 volatile sig_atomic_t flusherPid = 0;
+
+// The last terminating signal noted by noteTerminatingSignals' handler.
+volatile sig_atomic_t notedSignal = 0;
+
+extern "C" void noteSignal(int signal) { notedSignal = signal; }
 
 extern "C" void passOnThenEnd(int signal) {
   for (const auto& slot : workerSlots)
@@ -73,5 +78,37 @@ void becomeChild(const PassSignalsOn& parent, pid_t parentPid) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != parentPid) ::raise(SIGTERM);
 }
+
+sigset_t noteTerminatingSignals(sigset_t& waiting) {
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (int signal : kTerminatingSignals) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigaddset(&caught, signal);
+  }
+  // Blocked everywhere but in the wait, and so on every thread started after.
+  ::sigprocmask(SIG_BLOCK, &caught, &waiting);
+  for (int signal : kTerminatingSignals) sigdelset(&waiting, signal);
+  return caught;
+}
+
+int notedTerminatingSignal() { return notedSignal; }
+
+void endBySignal(int signal, const sigset_t& caught) {
+  ::signal(signal, SIG_DFL);
+  ::sigprocmask(SIG_UNBLOCK, &caught, nullptr);
+  ::raise(signal);
+  _exit(128 + signal);
+}
+
+void ignoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
+
+void endOnBrokenPipes() { ::signal(SIGPIPE, SIG_DFL); }
 
 }  // namespace plexidune::batch
