@@ -17,7 +17,8 @@ failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 dos="Z:$(echo "$work" | tr / '\\')"
 
-deep="tree/$(printf 'd%.0s' $(seq 120))/$(printf 'e%.0s' $(seq 120))"
+# Long enough, wherever the build folder lies, to pass 300 characters with the deck's name.
+deep="tree/$(printf 'd%.0s' $(seq 120))/$(printf 'e%.0s' $(seq 120))/$(printf 'f%.0s' $(seq 60))"
 mkdir -p "$work/$deep"
 for name in CON.ppt 'a?b.ppt' plain.ppt "$deep/deep.ppt"; do cp "$fixture" "$work/tree/$name" 2>/dev/null ||
   cp "$fixture" "$work/$name"; done

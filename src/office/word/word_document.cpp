@@ -178,7 +178,8 @@ void Document::saveAs(std::u16string_view fileName, const SaveRequest& request) 
   if (ec)
     throw cannotSave(WordError::CommandFailed, pathBytes(fileName),
                      "the current folder cannot be found (" + ec.message() + ")");
-  target = target.lexically_normal();
+  // (absolutePath gives the normal form already: on Windows the system's own, which keeps a
+  // literal \\?\ name as it is.)
 
   formats::doc::DocumentInfo info;
   info.application = u"Plexidune";
