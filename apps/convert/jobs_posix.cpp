@@ -50,6 +50,7 @@ void runJobs(const Batch& batch, const Options& options, Report& report) {
     setup.jobs.push_back({job.presentation, job.document, job.refusal, job.passedOver});
   setup.newFolders = batch.newFolders;
   setup.workers = options.jobs;
+  setup.timeout = std::chrono::seconds(options.timeout);
   setup.saveWaits = &saveWaitsOfRuns();
   setup.run = [&](std::size_t job, const batch::Sink& sink) {
     const RunEnd end = runOne(batch.jobs[job], options, sink);

@@ -57,6 +57,15 @@ std::string usage() {
     + tr(
     "  -j, --jobs=N          convert N presentations at once (default: one per processor)\n")
 #endif
+#ifdef _WIN32
+    + tr(
+    "      --timeout=SECONDS a presentation's conversion is stopped after SECONDS; not\n"
+    "                        applied on Windows, where the presentations run in this process\n")
+#else
+    + tr(
+    "      --timeout=SECONDS stop a presentation's conversion that takes longer than SECONDS\n"
+    "                        and fail that presentation only (default: 600; 0: no limit)\n")
+#endif
     + tr(
     "  -q, --quiet           show only what failed: no progress and no summary\n"
     "      --on-exists=WHAT  when a presentation's document is there already: \"replace\" it\n"
@@ -104,7 +113,8 @@ enum LongOnly {
   kTo,
   kStdout,
   kOnExists,
-  kPasswordFile
+  kPasswordFile,
+  kTimeout
 };
 
 Parsed usageError(const std::string& what) {
@@ -121,6 +131,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       {"files-from", required_argument, nullptr, kFilesFrom},
       {"password-file", required_argument, nullptr, kPasswordFile},
       {"jobs", required_argument, nullptr, 'j'},
+      {"timeout", required_argument, nullptr, kTimeout},
       {"quiet", no_argument, nullptr, 'q'},
       {"json", no_argument, nullptr, kJson},
       {"on-exists", required_argument, nullptr, kOnExists},
@@ -175,6 +186,16 @@ Parsed parseCommandLine(int argc, char** argv) {
               "--jobs: on Windows the presentations are converted one after the "
               "other, so only 1 can be given");
 #endif
+        break;
+      }
+      case kTimeout: {
+        errno = 0;
+        char* end = nullptr;
+        const long n = std::strtol(optarg, &end, 10);
+        if (errno != 0 || end == optarg || *end != '\0' || n < 0 || n > 86400 * 7)
+          return usageError("--timeout needs a number of seconds from 0 (no limit) to 604800, not \"" +
+                            std::string(optarg) + "\"");
+        o.timeout = static_cast<unsigned>(n);
         break;
       }
       case 'q':

@@ -28,6 +28,7 @@ struct Options {
   std::vector<std::string> passwordFiles;  // passwords, one a line; "-" is standard input
   std::vector<std::string> operands;       // presentations and, with recursive, folders
   unsigned jobs = 0;                       // 0: one per processor the program may use
+  unsigned timeout = 600;  // seconds a deck's run may take before it is stopped (0: no limit)
   Office office = Office::Auto;
   OnExists onExists = OnExists::Replace;
   std::string to = "doc";         // the documents' format: doc, docx, txt, html, odt or md

@@ -105,6 +105,9 @@ struct Worker {
   bool idle = false;             // it has taken all it could from the shared order
   std::deque<std::size_t> sent;  // jobs sent through the command socket, not yet begun
   FrameReader reader;            // what it sent
+  bool overTime = false;         // killed for taking longer than the batch's time limit
+  // Since when it has been free: started, or its last job ended, or a job sent to it.
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
 };
 
 // A save the flusher told the parent it holds: its job, where it goes, its temporary ("" for
@@ -247,6 +250,7 @@ class Pool {
         continue;  // the worker is gone; its end is read from its frame pipe
       w.sent.push_back(toSend_.front());
       toSend_.pop_front();
+      w.since = std::chrono::steady_clock::now();
     }
     // With no job left to start, an idle worker ends now rather than with the batch: its end
     // then costs the batch no time. (A job whose worker ends before beginning it is given to
@@ -358,6 +362,7 @@ class Pool {
           p.closing = std::move(payload);
           p.finished = true;
           w.job = -1;
+          w.since = std::chrono::steady_clock::now();
           if (p.lostSave) {
             const std::size_t job = static_cast<std::size_t>(&p - jobs_.data());
             if (!runAgain(job)) {
@@ -398,7 +403,14 @@ class Pool {
         fail(job);
       }
     }
-    if (w.job >= 0) fail(static_cast<std::size_t>(w.job));
+    if (w.job >= 0) {
+      const std::size_t job = static_cast<std::size_t>(w.job);
+      fail(job);
+      if (w.overTime)
+        jobs_[job].closing =
+            setup_.failure(job, "the conversion took longer than " +
+                                    std::to_string(setup_.timeout.count()) + " s and was stopped");
+    }
     workers_.erase(workers_.begin() + static_cast<std::ptrdiff_t>(k));
   }
 
@@ -407,7 +419,8 @@ class Pool {
     for (const Worker& w : workers_) fds.push_back({w.frames.get(), POLLIN, 0});
     if (flusher_ > 0) fds.push_back({flushAnswers_.get(), POLLIN, 0});
     if (fds.empty()) return;
-    if (::poll(fds.data(), fds.size(), -1) < 0) return;  // EINTR: look again
+    if (::poll(fds.data(), fds.size(), untilNearestDeadline()) < 0) return;  // EINTR: look again
+    killOverTime();
     if (flusher_ > 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR))) {
       hearFlusher();
       fds.pop_back();
@@ -429,6 +442,43 @@ class Pool {
       }
     }
     for (auto k = ended.rbegin(); k != ended.rend(); ++k) bury(*k);
+  }
+
+  // Where a worker's time limit runs from: the start of its job's run, or, while it takes
+  // its next job (which should be at once), the moment it became free. A worker that has
+  // taken all it could and waits for the parent has none.
+  std::optional<std::chrono::steady_clock::time_point> limitFrom(const Worker& w) const {
+    if (setup_.timeout.count() <= 0 || w.overTime) return std::nullopt;
+    if (w.job >= 0) return jobs_[static_cast<std::size_t>(w.job)].startedAt;
+    if (!w.idle || !w.sent.empty()) return w.since;
+    return std::nullopt;
+  }
+
+  // The wait for frames ends at the nearest deadline (-1: none).
+  int untilNearestDeadline() const {
+    const auto now = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::duration> nearest;
+    for (const Worker& w : workers_)
+      if (const auto from = limitFrom(w)) {
+        const auto left = *from + setup_.timeout - now;
+        if (!nearest || left < *nearest) nearest = left;
+      }
+    if (!nearest) return -1;
+    if (*nearest <= std::chrono::steady_clock::duration::zero()) return 0;
+    // Rounded up, so that the wait never ends just before the deadline.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*nearest).count();
+    return static_cast<int>(std::min<long long>(ms, 24LL * 3600 * 1000));
+  }
+
+  // A worker past its deadline (busy, stuck or stopped: SIGKILL ends a stopped process too)
+  // is killed; its end, read from its frame pipe, fails the job it had begun and no other.
+  void killOverTime() {
+    const auto now = std::chrono::steady_clock::now();
+    for (Worker& w : workers_)
+      if (const auto from = limitFrom(w); from && now - *from >= setup_.timeout) {
+        w.overTime = true;
+        ::kill(w.pid, SIGKILL);
+      }
   }
 
   void hearFlusher() {

@@ -8,6 +8,7 @@
 // it finished are found on the disk, and a job whose save was lost runs again, once.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +34,10 @@ struct PoolSetup {
   // in them is shown converted.
   std::vector<std::filesystem::path> newFolders;
   std::size_t workers = 1;  // at most, at once
-  RunJob run;               // in a worker
+  // How long a job's run may take: a worker still on it then is killed (one that is stopped
+  // too), and the job fails with it (0: no limit).
+  std::chrono::seconds timeout{0};
+  RunJob run;  // in a worker
   // The runs' waits for the disk, which a worker hands to the flusher (none: each save
   // finishes in its worker).
   word::SaveWaits* saveWaits = nullptr;

@@ -364,6 +364,38 @@ TEST_F(BatchTest, AWorkerKilledMidRunCostsOnlyItsOwnDeck) {
   for (const auto& name : filesBelow(dir_)) EXPECT_NE(name.rfind(".~", 0), 0u) << name;
 }
 
+// A worker that stops (SIGSTOP here, as one stuck would) holds the batch only until the time
+// limit: then it is killed, its deck fails with the reason, and a new worker converts the
+// rest.
+TEST_F(BatchTest, AStoppedWorkerIsEndedByTheTimeLimitAndCostsOnlyItsDeck) {
+  copy(kFixture, "a.ppt");
+  copy(kFixture, "c.ppt");
+  ASSERT_EQ(run(std::string(PLEXIDUNE_MAKE_DECK) + " 20000 " + quote(dir_ / "big.ppt")).status, 0);
+  const Outcome o =
+      run("cd " + quote(dir_) + " && { " + kConverter +
+          " -j1 --timeout 1 a.ppt big.ppt c.ppt >out.txt 2>err.txt & pid=$!; "
+          "for i in $(seq 3000); do set -- $(cat /proc/$pid/task/$pid/children); "
+          "[ $# -ge 2 ] && [ $(awk '{print $14 + $15}' /proc/$2/stat) -ge 5 ] && break; "
+          "sleep 0.01; done; "
+          "kill -STOP $2; wait $pid; echo $?; }");
+  std::ifstream out(dir_ / "out.txt"), err(dir_ / "err.txt");
+  const std::string outText(std::istreambuf_iterator<char>(out), {});
+  const std::string errText(std::istreambuf_iterator<char>(err), {});
+  EXPECT_EQ(o.out, "1\n") << errText;
+  EXPECT_EQ(lines(outText),
+            (std::vector<std::string>{"[1/3] a.ppt", "OK,All Done.", "[2/3] big.ppt", "[3/3] c.ppt",
+                                      "OK,All Done."}));
+  EXPECT_NE(errText.find("plexidune-convert: big.ppt: the conversion took longer than 1 s and "
+                         "was stopped"),
+            std::string::npos)
+      << errText;
+  EXPECT_NE(errText.find("2 converted, 1 failed"), std::string::npos) << errText;
+  expectWholeDocument(dir_ / "a.ppt.Plexidune.doc");
+  expectWholeDocument(dir_ / "c.ppt.Plexidune.doc");
+  EXPECT_FALSE(fs::exists(dir_ / "big.ppt.Plexidune.doc"));
+  for (const auto& name : filesBelow(dir_)) EXPECT_NE(name.rfind(".~", 0), 0u) << name;
+}
+
 TEST_F(BatchTest, TwoPresentationsNeverShareOneDocument) {
   fs::create_directories(dir_ / "a");
   fs::create_directories(dir_ / "b");
@@ -410,10 +442,11 @@ TEST_F(BatchTest, UsageErrorsAndTheHelpThatListsEveryOption) {
   EXPECT_EQ(help.status, 0);
   for (const char* option :
        {"--output-dir", "-o,", "--recursive", "-r,", "--files-from", "--password-file", "--jobs",
-        "-j,", "--quiet", "-q,", "--markers", "--trace", "--help", "--version"})
+        "-j,", "--timeout", "--quiet", "-q,", "--markers", "--trace", "--help", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const char* args : {"", "-j 0 x.ppt", "-j many x.ppt", "--jobs", "-o", "--output-dir= x.ppt",
-                           "-x x.ppt", "--bogus x.ppt"}) {
+                           "-x x.ppt", "--bogus x.ppt", "--timeout -1 x.ppt",
+                           "--timeout soon x.ppt", "--timeout= x.ppt", "--timeout 1.5 x.ppt"}) {
     SCOPED_TRACE(args);
     const Outcome o = run(kConverter + " " + args);
     EXPECT_EQ(o.status, 2);
