@@ -366,12 +366,17 @@ void CompoundFileWriter::addStorage(const std::vector<std::u16string>& path) {
   for (const auto& name : path) at = findOrAdd(at, name, true);
 }
 
+// The node of the stream at `path`, with the storages above it made where missing.
+std::size_t CompoundFileWriter::streamNode(const std::vector<std::u16string>& path) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
+  return findOrAdd(at, path.back(), false);
+}
+
 void CompoundFileWriter::addStream(const std::vector<std::u16string>& path,
                                    std::vector<std::byte> data) {
   if (path.empty()) return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
-  at = findOrAdd(at, path.back(), false);
+  const std::size_t at = streamNode(path);
   nodes_[at].size = data.size();
   nodes_[at].data = std::move(data);
   nodes_[at].fill = nullptr;
@@ -381,9 +386,7 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path,
 void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std::size_t size,
                                    StreamFiller fill) {
   if (path.empty()) return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
-  at = findOrAdd(at, path.back(), false);
+  const std::size_t at = streamNode(path);
   nodes_[at].size = size;
   nodes_[at].data = {};
   nodes_[at].fill = std::move(fill);
@@ -393,9 +396,7 @@ void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std:
 void CompoundFileWriter::addStream(const std::vector<std::u16string>& path, std::size_t size,
                                    StreamWriter writer) {
   if (path.empty()) return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) at = findOrAdd(at, path[i], true);
-  at = findOrAdd(at, path.back(), false);
+  const std::size_t at = streamNode(path);
   nodes_[at].size = size;
   nodes_[at].data = {};
   nodes_[at].fill = nullptr;

@@ -82,6 +82,7 @@ class CompoundFileWriter {
  private:
   using Node = detail::WriterNode;
   std::size_t findOrAdd(std::size_t parent, const std::u16string& name, bool isStorage);
+  std::size_t streamNode(const std::vector<std::u16string>& path);
 
   std::vector<Node> nodes_{Node{u"Root Entry", true, {}, {}, 0, nullptr, nullptr}};
   Clsid rootClsid_{};

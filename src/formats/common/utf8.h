@@ -53,6 +53,17 @@ inline std::string utf8(std::u16string_view text) {
   return out;
 }
 
+// Appends `cp` (at most U+10FFFF) to UTF-16 text: a surrogate pair above the Basic
+// Multilingual Plane.
+inline void appendUtf16(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
 // Calls `each` with every character of `text`; a lone surrogate comes as U+FFFD, so that
 // whatever is made of the characters is valid UTF-8.
 template <typename Each>

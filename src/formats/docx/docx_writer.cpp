@@ -143,12 +143,7 @@ class Body {
         flush();
         eastAsian = !eastAsian;
       }
-      if (c >= 0x10000) {
-        run += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        run += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-      } else {
-        run += static_cast<char16_t>(c);
-      }
+      appendUtf16(run, c);
     });
     flush();
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/common/utf8.h"
+
 namespace plexidune::formats::ppt {
 
 namespace {
@@ -262,12 +264,7 @@ std::u16string fromUtf8(std::string_view text) {
     for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
       c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += length;
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
+    appendUtf16(out, c);
   }
   return out;
 }
