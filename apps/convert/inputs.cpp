@@ -336,19 +336,6 @@ bool isConvertibleName(const std::string& path) {
   return false;
 }
 
-std::vector<std::string> splitNameList(const std::string& text) {
-  const char separator = text.find('\0') != std::string::npos ? '\0' : '\n';
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) names.emplace_back(text, start, end - start);
-    start = end + 1;
-  }
-  return names;
-}
-
 Batch collectJobs(const Options& options) {
   Collector c{options, {}, {}, {}, {}};
   if (!options.outputDir.empty()) c.outputDir = absoluteOf(pathOf(options.outputDir));

@@ -46,8 +46,6 @@ bool isConvertibleName(const std::string& path);
 // presentation, whatever its name.
 bool isPresentationPackage(const std::filesystem::path& path);
 
-// Reads the names of a list: NUL-separated when the text holds a NUL, else one a line.
-std::vector<std::string> splitNameList(const std::string& text);
 
 Batch collectJobs(const Options& options);
 

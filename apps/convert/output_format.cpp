@@ -18,7 +18,6 @@ std::optional<conversion::DocumentFormat> documentFormat(const std::string& to) 
   return conversion::documentFormatNamed(to);
 }
 
-std::string documentSuffix(const std::string& to) { return ".Plexidune." + to; }
 
 bool StandardOutputDocument::prepare(Batch& batch, std::string& why) {
   std::error_code ec;

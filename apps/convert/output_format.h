@@ -15,8 +15,6 @@ namespace plexidune::convert {
 // a name that is not one of them.
 std::optional<conversion::DocumentFormat> documentFormat(const std::string& to);
 
-// The end of a document's name: ".Plexidune.doc", ".Plexidune.docx" and so on.
-std::string documentSuffix(const std::string& to);
 
 // The one document of a --stdout run: saved into a folder of its own under the temporary
 // folder, copied to standard output once converted, then removed with its folder.
